@@ -1,0 +1,24 @@
+# taxelia_module(<target> <dir under src> [deps...])
+# A module is a static library made of src/<dir>/*.cpp; its tests are tests/<dir>/*.cpp,
+# built into test_<target> and registered with CTest.
+function(taxelia_module target dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${ARGN})
+  else()
+    # A module still made of headers only.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${ARGN})
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(tests)
+    add_executable(test_${target} ${tests})
+    target_include_directories(test_${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(test_${target} PRIVATE ${target} GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(test_${target} WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+                         PROPERTIES ENVIRONMENT "TAXELIA_BIN=${PROJECT_BINARY_DIR}" DISCOVERY_TIMEOUT 30)
+  endif()
+endfunction()

@@ -1,0 +1,10 @@
+#!/bin/sh
+# Builds TAXELIA-22 and starts it on the office folder ./office/TAXEL22 (created and laid
+# out with the edition kit on first use). Extra arguments go to the program.
+set -e
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target taxelia
+mkdir -p office/TAXEL22
+exec build/taxelia --data office/TAXEL22 "$@"

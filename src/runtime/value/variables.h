@@ -1,0 +1,42 @@
+#pragma once
+// The store of named memory variables: the system's globals (MOPCION, MNUMERO, the settings
+// MMEM*, the working copies M + field name, the lists A_*). Names are upper case; a name may
+// carry list indexes, "A_ACTI[MNUM]" or "A_X[2]", resolved (1-based) when it is used.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/value/value.h"
+
+namespace rt {
+
+class Variables {
+ public:
+  bool exists(std::string_view name) const;
+  // The variable's value; a missing variable or an index out of range is a programming
+  // error and throws std::logic_error naming it.
+  const Value& get(std::string_view name) const;
+  Value& ref(std::string_view name);
+  // Assigns, creating a plain variable when it does not exist (an indexed name needs the list).
+  void set(std::string_view name, Value value);
+  void erase(std::string_view name);
+  void clear();
+
+  const std::string& text(std::string_view name) const { return get(name).text(); }
+  double number(std::string_view name) const { return get(name).number(); }
+  Date date(std::string_view name) const { return get(name).date(); }
+  bool logical(std::string_view name) const { return get(name).logical(); }
+
+  // Names of the plain variables beginning with prefix, in ascending order.
+  std::vector<std::string> names_with_prefix(std::string_view prefix) const;
+
+ private:
+  Value* find(std::string_view name);
+  std::map<std::string, Value, std::less<>> vars_;
+};
+
+// The one store of the running program.
+Variables& globals();
+
+}  // namespace rt

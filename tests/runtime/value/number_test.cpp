@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "runtime/value/number.h"
+
+namespace rt {
+namespace {
+
+struct RoundCase {
+  double value;
+  int decimals;
+  double expected;
+};
+
+TEST(RoundHalfAway, DecimalCorrectToTheCent) {
+  const RoundCase cases[] = {
+      {1.005, 2, 1.01},   {2.675, 2, 2.68},    {-1.005, 2, -1.01}, {1.004, 2, 1.00},
+      {0.125, 2, 0.13},   {-0.125, 2, -0.13},  {1234.565, 2, 1234.57}, {200 * 0.15, 2, 30.00},
+      {0.1 + 0.2, 2, 0.3}, {2.5, 0, 3},        {-2.5, 0, -3},      {99.995, 2, 100.00},
+      {0.0, 2, 0.0},      {1e9 + 0.005, 2, 1000000000.01},
+  };
+  for (const auto& c : cases) EXPECT_EQ(round_half_away(c.value, c.decimals), c.expected) << c.value;
+}
+
+TEST(Str, RightAlignedRoundedOrAsterisks) {
+  EXPECT_EQ(str(5, 3), "  5");
+  EXPECT_EQ(str(12.345, 8, 2), "   12.35");
+  EXPECT_EQ(str(-0.001, 6, 2), "  0.00");
+  EXPECT_EQ(str(1234, 3), "***");
+  EXPECT_EQ(fixed(-12.5, 0), "-13");
+}
+
+TEST(Val, ReadsLeadingNumber) {
+  EXPECT_EQ(val("  12.50abc"), 12.5);
+  EXPECT_EQ(val("-3"), -3);
+  EXPECT_EQ(val("abc"), 0);
+  EXPECT_EQ(val(""), 0);
+}
+
+}  // namespace
+}  // namespace rt
