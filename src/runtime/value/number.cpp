@@ -13,7 +13,7 @@ namespace {
 // The shortest round-trip decimal text of |value| split into integer digits and fraction
 // digits (both possibly empty meaning zero).
 void decimal_digits(double value, std::string& whole, std::string& fraction) {
-  char buf[64];
+  char buf[400];  // the longest fixed text of a double (about 1.8e308) fits
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
   std::string text(buf, res.ptr);
   const auto dot = text.find('.');
@@ -47,12 +47,16 @@ std::string fixed(double value, int decimals) {
   if (up) increment(digits);
   std::string int_part = digits.substr(0, digits.size() - keep);
   std::string frac_part = digits.substr(digits.size() - keep);
-  if (int_part.empty()) int_part = "0";
+  if (int_part.empty()) int_part.push_back('0');
   const bool zero = int_part.find_first_not_of('0') == std::string::npos &&
                     frac_part.find_first_not_of('0') == std::string::npos;
-  std::string out = (value < 0 && !zero) ? "-" : "";
-  out += int_part;
-  if (keep > 0) out += "." + frac_part;
+  std::string out;
+  if (value < 0 && !zero) out.push_back('-');
+  out.append(int_part);
+  if (keep > 0) {
+    out.push_back('.');
+    out.append(frac_part);
+  }
   return out;
 }
 

@@ -1,0 +1,217 @@
+#include "runtime/printer/printer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "runtime/system/command.h"
+#include "runtime/text/strings.h"
+
+namespace rt {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::size_t kFlushAt = 64 * 1024;
+constexpr const char* kDefaultPrintCommand = "lp";
+
+std::string system_failure(const std::string& what, const fs::path& path) {
+  return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// A new file in the temporary folder, open for writing; -1 when it cannot be made.
+int make_temporary(const char* stem, fs::path& path) {
+  std::error_code ec;
+  fs::path folder = fs::temp_directory_path(ec);
+  if (ec) folder = "/tmp";
+  std::string pattern = (folder / stem).string() + "-XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  path = pattern;
+  return fd;
+}
+
+// Runs the print command with the spool file as its last argument and waits for it. Its
+// standard output (job numbers and such) is dropped so it cannot disturb the screen; its error
+// output is kept for the message. Returns what went wrong, or nothing.
+std::string hand_to_print_command(const fs::path& spool) {
+  const char* configured = std::getenv("TAXELIA_PRINT_COMMAND");
+  const std::string command = configured != nullptr && *configured != '\0' ? configured : kDefaultPrintCommand;
+  if (split_command(command).empty()) return "the print command TAXELIA_PRINT_COMMAND is blank";
+  const CommandResult result = run_quietly(command, {spool.string()});
+  if (result.ok()) return {};
+  return "the print command: " + result.error;
+}
+
+void check_position(int line, int column) {
+  if (line < 0 || column < 0)
+    throw std::invalid_argument("printer position " + std::to_string(line) + "," + std::to_string(column));
+}
+
+}  // namespace
+
+std::string print_file_name(std::string_view name) {
+  std::string text = alltrim(name);
+  const auto start = text.find_last_of("\\/:");
+  const std::string_view last = start == std::string::npos ? std::string_view(text) : std::string_view(text).substr(start + 1);
+  if (!last.empty() && last.back() == '.') {
+    text.pop_back();
+  } else if (last.find('.') == std::string_view::npos) {
+    text += ".prn";
+  }
+  return text;
+}
+
+// ---- buffered output ----
+
+void Printer::Output::put(std::string_view bytes, const fs::path& path) {
+  if (fd < 0 || !failure.empty()) return;
+  pending.append(bytes);
+  if (pending.size() >= kFlushAt) flush(path);
+}
+
+void Printer::Output::flush(const fs::path& path) {
+  std::string_view rest = pending;
+  while (fd >= 0 && failure.empty() && !rest.empty()) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      failure = system_failure("could not write", path);
+    } else {
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  pending.clear();
+}
+
+bool Printer::Output::finish(const fs::path& path) {
+  flush(path);
+  if (fd >= 0 && ::close(fd) != 0 && failure.empty()) failure = system_failure("could not write", path);
+  fd = -1;
+  return failure.empty();
+}
+
+// ---- the device ----
+
+Printer::Printer() : resolver_([](std::string_view name) { return fs::path(std::string(name)); }) {}
+
+Printer::~Printer() {
+  if (to_file_) (void)close_file();
+  (void)finish_port_job();
+}
+
+void Printer::emit(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (to_file_) {
+    file_.put(bytes, file_path_);
+    return;
+  }
+  if (spool_.fd < 0 && spool_.failure.empty()) {
+    spool_.fd = make_temporary("taxelia-LPT1", spool_path_);
+    if (spool_.fd < 0) spool_.failure = system_failure("could not create the print spool", spool_path_);
+  }
+  spool_.put(bytes, spool_path_);
+}
+
+void Printer::write(std::string_view text) {
+  emit(text);
+  column_ += static_cast<int>(text.size());
+}
+
+void Printer::move_to(int line, int column) {
+  check_position(line, column);
+  std::string bytes;
+  if (line < line_) {
+    bytes = "\f\r";
+    line_ = column_ = 0;
+  }
+  if (line > line_) {
+    bytes += replicate("\r\n", static_cast<std::size_t>(line - line_));
+    column_ = 0;
+  } else if (column < column_) {
+    bytes += '\r';
+    column_ = 0;
+  }
+  bytes.append(static_cast<std::size_t>(column - column_), ' ');
+  emit(bytes);
+  line_ = line;
+  column_ = column;
+}
+
+void Printer::eject() {
+  emit("\f\r");
+  line_ = column_ = 0;
+}
+
+void Printer::set_position(int line, int column) {
+  check_position(line, column);
+  line_ = line;
+  column_ = column;
+}
+
+bool Printer::open_file(std::string_view name) {
+  if (!finish_port_job()) port_failure_ = error_;
+  const bool previous_closed = close_file();
+  to_file_ = true;
+  file_ = Output{};
+  file_path_.clear();
+  const auto refuse = [&](std::string why) {
+    file_.failure = error_ = std::move(why);
+    return false;
+  };
+  if (!previous_closed) return refuse(error_);
+  if (is_blank(name)) return refuse("no print file name was given");
+  try {
+    file_path_ = resolver_(print_file_name(name));
+  } catch (const std::exception& e) {
+    return refuse(e.what());
+  }
+  file_.fd = ::open(file_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (file_.fd < 0) return refuse(system_failure("could not create the print file", file_path_));
+  struct stat info {};
+  file_.regular = ::fstat(file_.fd, &info) == 0 && S_ISREG(info.st_mode);
+  return true;
+}
+
+bool Printer::close_file() {
+  if (!to_file_) return true;
+  to_file_ = false;
+  const bool done = file_.finish(file_path_);
+  if (!done) {
+    error_ = file_.failure;
+    if (file_.regular && ::unlink(file_path_.c_str()) == 0) error_ += " (the incomplete file was removed)";
+  }
+  file_ = Output{};
+  return done;
+}
+
+bool Printer::finish_port_job() {
+  if (spool_.fd < 0 && spool_.failure.empty()) return true;
+  std::string failure = spool_.finish(spool_path_) ? hand_to_print_command(spool_path_) : spool_.failure;
+  if (!spool_path_.empty()) ::unlink(spool_path_.c_str());
+  spool_ = Output{};
+  spool_path_.clear();
+  if (failure.empty()) return true;
+  error_ = std::move(failure);
+  return false;
+}
+
+bool Printer::end_port_job() {
+  const bool done = finish_port_job();
+  if (port_failure_.empty()) return done;
+  error_ = done ? port_failure_ : port_failure_ + "; " + error_;
+  port_failure_.clear();
+  return false;
+}
+
+Printer& printer() {
+  static Printer device;
+  return device;
+}
+
+}  // namespace rt

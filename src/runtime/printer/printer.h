@@ -1,0 +1,101 @@
+#pragma once
+// The printer device every listing, certificate and electronic record is written through.
+//
+// It keeps a current line and column (both from 0) and turns positioning into the bytes a
+// line printer understands:
+//   write text                     the bytes unchanged; the column advances by their number
+//   move, same line, later column  blanks up to the column
+//   move, same line, earlier col.  CR, then blanks from column 0
+//   move to a later line           CR LF per line advanced, then blanks from column 0
+//   move to an earlier line        FF CR, CR LF per line from line 0, then blanks
+//   eject page                     FF CR; line and column become 0
+//   set position                   nothing; only the counters change
+//
+// Output goes to a print file while one is open, otherwise to the port "LPT1". On Linux the
+// port is a print job: its output is collected in a spool file and handed to the print command
+// when the job ends (end_port_job, opening a print file, or the end of the device). The command
+// is the environment variable TAXELIA_PRINT_COMMAND (default "lp"), split on blanks and run
+// without a shell, with the spool file's name as its last argument.
+//
+// Failures are never silent: a print file that could not be written completely is reported
+// by close_file (and removed, so an incomplete record cannot be taken for a good one), and a
+// print job that could not be handed over is reported by end_port_job.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// The file name a print file gets: blanks around it dropped; ".prn" added when the last part of
+// the name has no extension; a final dot ("A:CE2022.") only says "no extension" and is dropped.
+std::string print_file_name(std::string_view name);
+
+class Printer {
+ public:
+  // Maps a print file name (after print_file_name) onto the file to create; may throw
+  // std::exception, reported as a failed open. The default takes the name as a Linux path.
+  using Resolver = std::function<std::filesystem::path(std::string_view name)>;
+
+  Printer();
+  ~Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  int line() const { return line_; }
+  int column() const { return column_; }
+
+  void write(std::string_view text);
+  void move_to(int line, int column);  // negative positions: std::invalid_argument
+  void eject();
+  void set_position(int line, int column);  // negative positions: std::invalid_argument
+
+  // Ends a pending port job, closes a print file still open, then creates the file empty
+  // (replacing an existing one). On failure (error() says why) the output is discarded until
+  // close_file, so nothing meant for the file reaches the port.
+  [[nodiscard]] bool open_file(std::string_view name);
+  // Writes out what is pending; later output goes to the port. False (with error()) when the
+  // file was not completely written or no file could be opened.
+  [[nodiscard]] bool close_file();
+  bool printing_to_file() const { return to_file_; }
+  const std::filesystem::path& file() const { return file_path_; }
+
+  // Hands the port's output to the print command. True when there was nothing to print or the
+  // command took it; false (with error()) when the spool could not be written, the command
+  // could not run or ended with a failure, or a job ended earlier without a caller failed.
+  [[nodiscard]] bool end_port_job();
+
+  const std::string& error() const { return error_; }
+  void set_resolver(Resolver resolver) { resolver_ = std::move(resolver); }
+
+ private:
+  // Buffered writes to one file; the first failure is kept.
+  struct Output {
+    int fd = -1;
+    bool regular = false;  // a regular file, removed when it could not be completed
+    std::string pending;
+    std::string failure;
+    void put(std::string_view bytes, const std::filesystem::path& path);
+    void flush(const std::filesystem::path& path);
+    bool finish(const std::filesystem::path& path);  // flush and close; false on any failure
+  };
+
+  void emit(std::string_view bytes);
+  bool finish_port_job();
+
+  int line_ = 0;
+  int column_ = 0;
+  bool to_file_ = false;
+  std::filesystem::path file_path_;
+  Output file_;
+  std::filesystem::path spool_path_;
+  Output spool_;
+  std::string port_failure_;  // of a job that ended without a caller to tell
+  std::string error_;
+  Resolver resolver_;
+};
+
+// The one printer device of the program.
+Printer& printer();
+
+}  // namespace rt

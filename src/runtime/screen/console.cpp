@@ -1,0 +1,56 @@
+#include "runtime/screen/console.h"
+
+#include "runtime/keys/keys.h"
+
+namespace rt {
+
+void Console::refresh() {
+  if (backend_ != nullptr) backend_->present(screen_);
+}
+
+int Console::inkey() {
+  if (!buffer_.empty()) {
+    last_key_ = buffer_.front();
+    buffer_.pop_front();
+    return last_key_;
+  }
+  refresh();
+  if (backend_ == nullptr) throw KeysExhausted();
+  last_key_ = backend_->read_key(-1);
+  return last_key_;
+}
+
+int Console::inkey(int timeout_ms) {
+  if (!buffer_.empty()) return inkey();
+  refresh();
+  if (backend_ == nullptr) return key::kNone;
+  const int k = backend_->read_key(timeout_ms);
+  if (k != key::kNone) last_key_ = k;
+  return k;
+}
+
+void Console::bell() {
+  if (sound_ && backend_ != nullptr) backend_->bell();
+}
+
+void Console::alert(std::string_view aviso) {
+  if (aviso.find('\a') != std::string_view::npos && backend_ != nullptr) backend_->bell();
+}
+
+void Console::suspend() {
+  if (backend_ != nullptr) backend_->suspend();
+}
+
+void Console::resume() {
+  if (backend_ != nullptr) {
+    backend_->resume();
+    backend_->present(screen_);
+  }
+}
+
+Console& console() {
+  static Console instance;
+  return instance;
+}
+
+}  // namespace rt

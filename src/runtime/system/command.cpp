@@ -1,0 +1,165 @@
+#include "runtime/system/command.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+extern char** environ;
+
+namespace rt {
+namespace {
+
+std::function<void()> g_before;
+std::function<void()> g_after;
+
+// Spawn attributes for a program that owns the terminal: default handling of the keyboard
+// signals this program ignores while it waits, and nothing blocked.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    posix_spawnattr_init(&attr_);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr_, &defaults);
+    posix_spawnattr_setsigmask(&attr_, &none);
+    posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attr_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  const posix_spawnattr_t* get() const { return &attr_; }
+
+ private:
+  posix_spawnattr_t attr_;
+};
+
+// Ignores Ctrl+C and Ctrl+\ for as long as it lives, as system() does while it waits.
+class KeyboardSignalsIgnored {
+ public:
+  KeyboardSignalsIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &old_int_);
+    sigaction(SIGQUIT, &ignore, &old_quit_);
+  }
+  ~KeyboardSignalsIgnored() {
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGQUIT, &old_quit_, nullptr);
+  }
+  KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
+  KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
+
+ private:
+  struct sigaction old_int_ {};
+  struct sigaction old_quit_ {};
+};
+
+void call(const std::function<void()>& hook) {
+  if (hook) hook();
+}
+
+// The words of the command and its arguments; empty when there is no command.
+std::vector<std::string> command_words(std::string_view command, const std::vector<std::string>& args) {
+  std::vector<std::string> words = split_command(command);
+  if (!words.empty()) words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
+// Starts the program and waits for it to end.
+CommandResult spawn_and_wait(std::vector<std::string> words, const posix_spawn_file_actions_t* actions,
+                             const posix_spawnattr_t* attributes) {
+  CommandResult result;
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  // posix_spawnp reports a program that cannot be executed (missing, not executable) as its
+  // own error, apart from whatever status the program itself ends with.
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, argv[0], actions, attributes, argv.data(), environ);
+  if (failed != 0) {
+    result.error = "could not run " + words[0] + ": " + std::strerror(failed);
+    return result;
+  }
+  result.started = true;
+  int status = 0;
+  pid_t waited = 0;
+  while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (waited < 0)
+    result.error = "lost track of " + words[0] + ": " + std::strerror(errno);
+  else
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+// The first line of what a program wrote to a file, for the operator.
+std::string first_line(int fd) {
+  char buf[512];
+  const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+  if (n <= 0) return {};
+  std::string text(buf, static_cast<std::size_t>(n));
+  text = text.substr(0, text.find('\n'));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> split_command(std::string_view command) {
+  std::vector<std::string> words;
+  for (std::size_t pos = 0;;) {
+    pos = command.find_first_not_of(" \t", pos);
+    if (pos == std::string_view::npos) return words;
+    const auto end = command.find_first_of(" \t", pos);
+    words.emplace_back(command.substr(pos, end - pos));
+    pos = end;
+  }
+}
+
+CommandResult run_command(std::string_view command, const std::vector<std::string>& args) {
+  std::vector<std::string> words = command_words(command, args);
+  if (words.empty()) return CommandResult{false, -1, "no command to run"};
+  const SpawnAttributes attributes;
+  const KeyboardSignalsIgnored ignored;
+  call(g_before);
+  CommandResult result = spawn_and_wait(std::move(words), nullptr, attributes.get());
+  call(g_after);
+  return result;
+}
+
+CommandResult run_quietly(std::string_view command, const std::vector<std::string>& args) {
+  std::vector<std::string> words = command_words(command, args);
+  if (words.empty()) return CommandResult{false, -1, "no command to run"};
+  FILE* messages = std::tmpfile();
+  if (messages == nullptr) return CommandResult{false, -1, std::string("no room for messages: ") + std::strerror(errno)};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fileno(messages), 2);
+  const std::string program = words[0];
+  CommandResult result = spawn_and_wait(std::move(words), &actions, nullptr);
+  posix_spawn_file_actions_destroy(&actions);
+  if (result.started && result.exit_code != 0) {
+    result.error = program + " failed (status " + std::to_string(result.exit_code) + ")";
+    if (const std::string said = first_line(fileno(messages)); !said.empty()) result.error += ": " + said;
+  }
+  std::fclose(messages);
+  return result;
+}
+
+void set_command_hooks(std::function<void()> before, std::function<void()> after) {
+  g_before = std::move(before);
+  g_after = std::move(after);
+}
+
+}  // namespace rt

@@ -1,0 +1,41 @@
+#pragma once
+// Running an external program and waiting for it: the text viewer named in the settings, or
+// any other command the office configures. The command is a text split on blanks, run
+// without a shell; the program's own exit status is kept apart from a program that could not
+// be started at all.
+//
+// The program gets the terminal while it runs: the terminal back end registers two hooks,
+// called just before the program starts (leave the full-screen mode) and after it has ended
+// (take the screen back and redraw it). While waiting, Ctrl+C and Ctrl+\ belong to the
+// program being run, not to this one.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+struct CommandResult {
+  bool started = false;  // false: the program could not be run, error says why
+  int exit_code = -1;    // the program's exit status; 128 + the signal number when a signal ended it
+  std::string error;
+  bool ok() const { return started && exit_code == 0; }
+};
+
+// The words of a command text: split on blanks and tabs, empty words dropped.
+std::vector<std::string> split_command(std::string_view command);
+
+// Runs the program named by the first word of command (searched in PATH when it has no "/"),
+// with the other words and then args as its arguments, and waits for it to end.
+CommandResult run_command(std::string_view command, const std::vector<std::string>& args = {});
+
+// Runs a program that does not take the terminal (the print command): its input and output go
+// nowhere, the first line of its error output becomes the error text when it fails, and the
+// hooks are not called.
+CommandResult run_quietly(std::string_view command, const std::vector<std::string>& args = {});
+
+// The hooks called around every attempt to start a program (also when it then cannot be
+// started, so the screen always comes back); empty functions do nothing.
+void set_command_hooks(std::function<void()> before, std::function<void()> after);
+
+}  // namespace rt

@@ -1,0 +1,82 @@
+#include "runtime/system/viewer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "runtime/keys/keys.h"
+#include "runtime/screen/console.h"
+#include "runtime/text/strings.h"
+
+namespace rt {
+
+std::vector<std::string> text_lines(const std::string& bytes) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r') {
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else if (c == '\n' || c == '\f') {
+      lines.emplace_back();
+    } else if (c == '\t') {
+      lines.back().append(8 - lines.back().size() % 8, ' ');
+    } else if (c != '\x1A') {
+      lines.back().push_back(c);
+    }
+  }
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+void view_lines(const std::vector<std::string>& lines, ViewArea area) {
+  Screen& screen = console().screen();
+  const SavedRegion saved = screen.save(area.top, area.left, area.bottom, area.right);
+  const auto saved_shape = screen.cursor_shape();
+  screen.set_cursor_shape(CursorShape::Hidden);
+  const int height = area.bottom - area.top + 1;
+  const int width = area.right - area.left + 1;
+  std::size_t widest = 0;
+  for (const auto& l : lines) widest = std::max(widest, l.size());
+  const int last_top = std::max(0, static_cast<int>(lines.size()) - height);
+  const int last_left = std::max(0, static_cast<int>(widest) - width);
+  int first = 0, shift = 0;
+  for (;;) {
+    for (int r = 0; r < height; ++r) {
+      const auto index = static_cast<std::size_t>(first + r);
+      std::string text = index < lines.size() ? lines[index] : std::string();
+      text = static_cast<std::size_t>(shift) < text.size() ? text.substr(static_cast<std::size_t>(shift)) : "";
+      screen.write(area.top + r, area.left, padr(text, static_cast<std::size_t>(width)));
+    }
+    switch (console().inkey()) {
+      case key::kEsc:
+        screen.restore(saved);
+        screen.set_cursor_shape(saved_shape);
+        return;
+      case key::kUp: first = std::max(0, first - 1); break;
+      case key::kDown: first = std::min(last_top, first + 1); break;
+      case key::kPgUp: first = std::max(0, first - height); break;
+      case key::kPgDn: first = std::min(last_top, first + height); break;
+      case key::kHome: first = 0; shift = 0; break;
+      case key::kEnd: first = last_top; break;
+      case key::kLeft: shift = std::max(0, shift - 10); break;
+      case key::kRight: shift = std::min(last_left, shift + 10); break;
+      default: break;
+    }
+  }
+}
+
+bool view_file(const std::filesystem::path& file, ViewArea area, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "no se puede leer " + file.filename().string() + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  view_lines(text_lines(bytes), area);
+  return true;
+}
+
+}  // namespace rt

@@ -1,0 +1,10 @@
+#pragma once
+#include <filesystem>
+
+namespace taxelia {
+
+// The entry routine: start-up on the working folder, title screen, main menu loop. Returns
+// the program's exit code (0 normal end; 2 and 6 hand work to the outer procedure).
+int LIQ();
+
+}  // namespace taxelia

@@ -1,0 +1,211 @@
+#include "runtime/printer/printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "support/temp_folder.h"
+
+namespace rt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = temp_.path();
+    const char* tmp = std::getenv("TMPDIR");
+    old_tmpdir_ = tmp != nullptr ? tmp : "";
+    ::setenv("TMPDIR", dir_.c_str(), 1);  // the spool goes here, where the test can see it
+    printed_ = dir_ / "printed";
+    ::setenv("TAXELIA_PRINT_COMMAND", script("copy.sh", "cat \"$1\" >> " + printed_.string()).c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("TAXELIA_PRINT_COMMAND");
+    if (old_tmpdir_.empty())
+      ::unsetenv("TMPDIR");
+    else
+      ::setenv("TMPDIR", old_tmpdir_.c_str(), 1);
+  }
+
+  // A stand-in for the print command: a shell script that gets the spool file as $1.
+  std::string script(const std::string& name, const std::string& body) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(path, fs::perms::owner_all);
+    return path.string();
+  }
+  static std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  bool spool_left() const {
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename().string().starts_with("taxelia-")) return true;
+    return false;
+  }
+
+  testing_support::TempFolder temp_{"printer"};
+  fs::path dir_, printed_;
+  std::string old_tmpdir_;
+};
+
+TEST_F(PrinterTest, PositioningWritesTheLinePrinterBytes) {
+  const struct {
+    const char* what;
+    int line, column;  // where the device stands before
+    std::function<void(Printer&)> act;
+    std::string bytes;
+    int end_line, end_column;
+  } cases[] = {
+      {"text", 0, 3, [](Printer& p) { p.write("AB\r\n"); }, "AB\r\n", 0, 7},
+      {"same line, later column", 2, 3, [](Printer& p) { p.move_to(2, 6); }, "   ", 2, 6},
+      {"same place", 2, 6, [](Printer& p) { p.move_to(2, 6); }, "", 2, 6},
+      {"same line, earlier column", 2, 6, [](Printer& p) { p.move_to(2, 2); }, "\r  ", 2, 2},
+      {"later line", 1, 5, [](Printer& p) { p.move_to(3, 2); }, "\r\n\r\n  ", 3, 2},
+      {"next line, column 0", 0, 0, [](Printer& p) { p.move_to(1, 0); }, "\r\n", 1, 0},
+      {"earlier line", 5, 7, [](Printer& p) { p.move_to(2, 3); }, "\f\r\r\n\r\n   ", 2, 3},
+      {"back to line 0", 5, 7, [](Printer& p) { p.move_to(0, 4); }, "\f\r    ", 0, 4},
+      {"eject", 4, 9, [](Printer& p) { p.eject(); }, "\f\r", 0, 0},
+      {"set counters", 0, 0, [](Printer& p) { p.set_position(7, 9); }, "", 7, 9},
+  };
+  for (const auto& c : cases) {
+    Printer p;
+    ASSERT_TRUE(p.open_file((dir_ / "OUT.TXT").string())) << p.error();
+    p.set_position(c.line, c.column);
+    c.act(p);
+    EXPECT_EQ(p.line(), c.end_line) << c.what;
+    EXPECT_EQ(p.column(), c.end_column) << c.what;
+    ASSERT_TRUE(p.close_file()) << p.error();
+    EXPECT_EQ(read(dir_ / "OUT.TXT"), c.bytes) << c.what;
+  }
+  Printer p;
+  EXPECT_THROW(p.move_to(-1, 0), std::invalid_argument);
+}
+
+TEST_F(PrinterTest, PrintFileNamesGetPrnWhenTheyHaveNoExtension) {
+  const struct {
+    const char* name;
+    const char* want;
+  } cases[] = {
+      {"LISTADO", "LISTADO.prn"},
+      {"LISMODEL.TXT", "LISMODEL.TXT"},
+      {"\\AEAT\\303\\303221T.005", "\\AEAT\\303\\303221T.005"},
+      {"\\TAXEL22.OLD\\SALIDA", "\\TAXEL22.OLD\\SALIDA.prn"},
+      {"A:CE2022.        ", "A:CE2022"},
+      {"A:CARATULA", "A:CARATULA.prn"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(print_file_name(c.name), c.want) << c.name;
+}
+
+TEST_F(PrinterTest, OpeningReplacesTheFileAndClosingAddsNothing) {
+  std::ofstream(dir_ / "LISTADO.prn") << "contenido anterior, mucho mas largo";
+  Printer p;
+  std::string resolved;
+  p.set_resolver([&](std::string_view name) {
+    resolved = name;
+    return dir_ / fs::path(std::string(name)).filename();
+  });
+  ASSERT_TRUE(p.open_file("  LISTADO  ")) << p.error();
+  EXPECT_EQ(resolved, "LISTADO.prn");
+  EXPECT_TRUE(p.printing_to_file());
+  EXPECT_EQ(read(dir_ / "LISTADO.prn"), "");
+  p.write("X");
+  ASSERT_TRUE(p.close_file());
+  EXPECT_FALSE(p.printing_to_file());
+  EXPECT_EQ(read(dir_ / "LISTADO.prn"), "X");
+}
+
+TEST_F(PrinterTest, ThePortHandsItsSpoolToThePrintCommand) {
+  {
+    Printer p;
+    p.write("HOLA");
+    p.eject();
+    EXPECT_TRUE(p.end_port_job()) << p.error();
+    EXPECT_EQ(read(printed_), "HOLA\f\r");
+    EXPECT_FALSE(spool_left());
+    EXPECT_TRUE(p.end_port_job()) << "nothing pending, nothing printed";
+
+    p.write("LISTADO");
+    ASSERT_TRUE(p.open_file((dir_ / "R.TXT").string()));  // ends the port job
+    EXPECT_EQ(read(printed_), "HOLA\f\rLISTADO");
+    p.write("registro");
+    ASSERT_TRUE(p.close_file());
+    p.write("PUERTO");  // after closing, output goes to the port again
+  }  // and the end of the device ends its job
+  EXPECT_EQ(read(printed_), "HOLA\f\rLISTADOPUERTO");
+  EXPECT_EQ(read(dir_ / "R.TXT"), "registro");
+  EXPECT_FALSE(spool_left());
+}
+
+TEST_F(PrinterTest, APrintJobThatFailsIsReported) {
+  const struct {
+    std::string command;
+    const char* said;
+  } cases[] = {
+      {script("fail.sh", "echo 'impresora apagada' >&2; exit 3"), "failed (status 3): impresora apagada"},
+      {(dir_ / "no-such-lp").string(), "the print command: could not run"},
+      {"   ", "blank"},
+  };
+  for (const auto& c : cases) {
+    ::setenv("TAXELIA_PRINT_COMMAND", c.command.c_str(), 1);
+    Printer p;
+    p.write("x");
+    EXPECT_FALSE(p.end_port_job());
+    EXPECT_NE(p.error().find(c.said), std::string::npos) << p.error();
+    EXPECT_FALSE(spool_left());
+
+    // A job ended by opening a file is reported by the next end_port_job.
+    p.write("y");
+    ASSERT_TRUE(p.open_file((dir_ / "R.TXT").string()));
+    ASSERT_TRUE(p.close_file());
+    EXPECT_FALSE(p.end_port_job());
+    EXPECT_NE(p.error().find(c.said), std::string::npos) << p.error();
+    EXPECT_TRUE(p.end_port_job());
+  }
+}
+
+TEST_F(PrinterTest, AFileThatCannotBeWrittenIsNeverReportedDone) {
+  Printer p;
+  // A folder that does not exist: nothing meant for the file may reach the port.
+  EXPECT_FALSE(p.open_file((dir_ / "NOHAY" / "R.TXT").string()));
+  EXPECT_NE(p.error().find("NOHAY"), std::string::npos) << p.error();
+  p.write("registro");
+  EXPECT_FALSE(p.close_file());
+  EXPECT_TRUE(p.end_port_job());
+  EXPECT_FALSE(fs::exists(printed_));
+
+  // A full disk.
+  p.set_resolver([](std::string_view) { return fs::path("/dev/full"); });
+  ASSERT_TRUE(p.open_file("LLENO"));
+  p.write("registro");
+  EXPECT_FALSE(p.close_file());
+  EXPECT_NE(p.error().find("/dev/full"), std::string::npos) << p.error();
+  EXPECT_TRUE(fs::exists("/dev/full"));
+
+  // A file that hits its size limit halfway: reported, and the incomplete file removed.
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  p.set_resolver([&](std::string_view) { return dir_ / "GRANDE.TXT"; });
+  ASSERT_TRUE(p.open_file("GRANDE"));
+  p.write(std::string(100000, 'x'));
+  const bool closed = p.close_file();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(closed);
+  EXPECT_NE(p.error().find("removed"), std::string::npos) << p.error();
+  EXPECT_FALSE(fs::exists(dir_ / "GRANDE.TXT"));
+}
+
+}  // namespace
+}  // namespace rt

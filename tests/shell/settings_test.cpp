@@ -1,0 +1,151 @@
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "runtime/memfile/memfile.h"
+#include "runtime/text/strings.h"
+#include "runtime/value/variables.h"
+#include "support/temp_folder.h"
+
+namespace taxelia {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = temp_.path();
+    rt::globals().clear();
+  }
+  void TearDown() override {
+    rt::globals().clear();
+  }
+
+  // A settings file whose quarter tells which file it was.
+  void put(const std::string& name, const char* quarter) {
+    rt::Variables vars;
+    vars.set("MMEMTRIM", quarter);
+    vars.set("MMEMEJER", "21");
+    std::string error;
+    ASSERT_TRUE(rt::save_memfile(dir_ / name, vars, "MMEM", error)) << error;
+  }
+  rt::Variables read(const std::string& name) const {
+    rt::Variables vars;
+    std::string error;
+    EXPECT_TRUE(rt::restore_memfile(dir_ / name, vars, error)) << error;
+    return vars;
+  }
+  std::set<std::string> files() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  testing_support::TempFolder temp_{"settings"};
+  fs::path dir_;
+};
+
+TEST_F(SettingsTest, StartUpMovesTemplateAndReplacementIntoPlace) {
+  const char* mem = "LIQMEMOR.MEM";
+  const char* res = "LIQMEMOR.RES";
+  const char* pos = "LIQMEMOR.POS";
+  const char* neg = "LIQMEMOR.NEG";
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> before;  // file, its quarter
+    const char* quarter;                                      // the settings in use
+    std::set<std::string> after;
+    const char* old_quarter;  // kept in LIQMEMOR.NEG, if any
+  } cases[] = {
+      {"first start", {{res, "1T"}}, "1T", {mem}, nullptr},
+      {"template not needed", {{mem, "2T"}, {res, "1T"}}, "2T", {mem, res}, nullptr},
+      {"replacement", {{mem, "2T"}, {pos, "3T"}}, "3T", {mem, neg}, "2T"},
+      {"replacement blocked by an old .NEG", {{mem, "2T"}, {pos, "3T"}, {neg, "4T"}}, "2T", {mem, pos, neg}, "4T"},
+      {"replacement alone", {{pos, "3T"}}, "3T", {mem}, nullptr},
+      {"template, then replacement", {{res, "1T"}, {pos, "3T"}}, "3T", {mem, neg}, "1T"},
+      {"lower-case template", {{"liqmemor.res", "1T"}}, "1T", {mem}, nullptr},
+      {"lower-case settings", {{"liqmemor.mem", "2T"}, {res, "1T"}}, "2T", {"liqmemor.mem", res}, nullptr},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [file, quarter] : c.before) put(file, quarter);
+    rt::globals().clear();
+    ASSERT_NO_THROW(load_settings(dir_)) << c.what;
+    EXPECT_EQ(rt::globals().text("MMEMTRIM"), c.quarter) << c.what;
+    EXPECT_EQ(rt::globals().text("MMEMEJER"), "22") << c.what << ": the file's year 21 is overridden";
+    EXPECT_EQ(files(), c.after) << c.what;
+    if (c.old_quarter != nullptr) {
+      EXPECT_EQ(read(neg).text("MMEMTRIM"), c.old_quarter) << c.what;
+    }
+    for (const auto& file : files()) fs::remove(dir_ / file);
+  }
+}
+
+TEST_F(SettingsTest, FileValuesOverrideTheDefaultsAndAddToTheGlobals) {
+  put("LIQMEMOR.MEM", "4T");
+  rt::globals().set("MOPCION", " ");
+  load_settings(dir_);
+  auto& g = rt::globals();
+  EXPECT_EQ(g.text("MMEMIMPWIN"), "+");
+  EXPECT_EQ(g.text("MMEMDIRWIN"), rt::padr("C:\\WINDOWS\\NOTEPAD", 40));
+  EXPECT_EQ(g.text("MMEMDOS"), "+");
+  EXPECT_EQ(g.text("MOPCION"), " ");
+
+  rt::Variables file;
+  file.set("MMEMDOS", "-");
+  file.set("MMEMDIRWIN", rt::padr("less", 40));
+  std::string error;
+  ASSERT_TRUE(rt::save_memfile(dir_ / "LIQMEMOR.MEM", file, "MMEM", error));
+  load_settings(dir_);
+  EXPECT_EQ(g.text("MMEMDOS"), "-");
+  EXPECT_EQ(g.text("MMEMDIRWIN"), rt::padr("less", 40));
+  EXPECT_EQ(g.text("MMEMIMPWIN"), "+");
+}
+
+TEST_F(SettingsTest, MissingOrDamagedSettingsStopTheStart) {
+  try {
+    load_settings(dir_);
+    ADD_FAILURE() << "an empty folder was accepted";
+  } catch (const SettingsError& e) {
+    const std::string message = e.what();
+    for (const std::string& part : {std::string("LIQMEMOR.MEM"), std::string("LIQMEMOR.RES"), dir_.string()})
+      EXPECT_NE(message.find(part), std::string::npos) << message;
+  }
+  std::ofstream(dir_ / "LIQMEMOR.MEM") << "no es un fichero de variables";
+  rt::globals().set("MMEMTRIM", "2T");
+  try {
+    load_settings(dir_);
+    ADD_FAILURE() << "a damaged file was accepted";
+  } catch (const SettingsError& e) {
+    EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(rt::globals().text("MMEMTRIM"), "2T");
+}
+
+TEST_F(SettingsTest, SaveKeepsAnotherWorkstationsChanges) {
+  put("LIQMEMOR.MEM", "1T");
+  load_settings(dir_);
+
+  // Another workstation changes the period meanwhile.
+  rt::Variables other = read("LIQMEMOR.MEM");
+  other.set("MMEMTRIM", "2T");
+  std::string error;
+  ASSERT_TRUE(rt::update_memfile(dir_ / "LIQMEMOR.MEM", other, "MMEM", {"MMEMTRIM"}, error)) << error;
+
+  rt::globals().set("MMEMDISTRI", "GESTORIA LOPEZ");
+  EXPECT_EQ(save_settings({"MMEMDISTRI"}, dir_), "");
+  const rt::Variables saved = read("LIQMEMOR.MEM");
+  EXPECT_EQ(saved.text("MMEMTRIM"), "2T");
+  EXPECT_EQ(saved.text("MMEMDISTRI"), "GESTORIA LOPEZ");
+  EXPECT_EQ(saved.text("MMEMIMPWIN"), "+");  // not in the file before: added
+  EXPECT_EQ(rt::globals().text("MMEMTRIM"), "1T") << "this workstation keeps its values until its next start";
+
+  EXPECT_NE(save_settings({"MMEMDISTRI"}, dir_ / "NOHAY"), "");
+}
+
+}  // namespace
+}  // namespace taxelia
