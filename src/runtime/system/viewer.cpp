@@ -19,8 +19,10 @@ std::vector<std::string> text_lines(const std::string& bytes) {
     if (c == '\r') {
       if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
       lines.emplace_back();
-    } else if (c == '\n' || c == '\f') {
+    } else if (c == '\n') {
       lines.emplace_back();
+    } else if (c == '\f') {
+      if (!lines.back().empty()) lines.emplace_back();
     } else if (c == '\t') {
       lines.back().append(8 - lines.back().size() % 8, ' ');
     } else if (c != '\x1A') {

@@ -12,7 +12,8 @@ struct ViewArea {
 };
 
 // Splits a file's bytes into display lines: CR LF, LF or CR end a line, a form feed starts a
-// new page (a new line), the end-of-file mark 0x1A is dropped, tabs go to the next multiple of 8.
+// new page (a new line unless one has just begun), the end-of-file mark 0x1A is dropped, tabs
+// go to the next multiple of 8.
 std::vector<std::string> text_lines(const std::string& bytes);
 
 // Shows lines until Esc. The region is restored afterwards.
