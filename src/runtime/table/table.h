@@ -1,0 +1,148 @@
+#pragma once
+// An open dBASE III table with its indexes and its record pointer: the engine behind the
+// work areas.
+//
+// Nothing is kept between operations but the record pointer: every move reads the record
+// from the file (pread), every field written goes to the file at once (pwrite), and the
+// record count is read again from the header at every boundary of a move, so appends and
+// changes by other workstations show at the next move. Obtaining a lock reads the record
+// again, so a workstation changes what is on disk, not what it saw earlier.
+//
+// Deleted records are hidden from every move and seek unless set_deleted_visible(true);
+// go_to() still reaches a deleted record by its number. Past the last record the table is
+// at end of file on the empty record (every field blank, 0, empty date or false) numbered
+// record count + 1.
+//
+// On a shared table a field can only be written, and a record deleted or recalled, while
+// this open holds the record's lock or the whole table's; on an exclusive one always.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/table/dbf_file.h"
+#include "runtime/table/field.h"
+#include "runtime/table/index.h"
+#include "runtime/value/value.h"
+
+namespace rt {
+
+// Whether deleted records are visible (false at start, as the system works).
+void set_deleted_visible(bool visible);
+bool deleted_visible();
+
+class Table {
+ public:
+  // Writes a new empty table (TableError when the file exists or a field is wrong).
+  static void create(const std::filesystem::path& path, const std::vector<FieldSpec>& fields);
+
+  // Opens a table and goes to its first record. TableBusy when another workstation's open
+  // conflicts; TableError when the file is missing or damaged.
+  explicit Table(const std::filesystem::path& path, Access access = Access::Shared);
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+  ~Table();
+
+  const std::string& name() const { return dbf_.name(); }
+  Access access() const { return access_; }
+
+  // Structure. Positions are 1-based; names are case-insensitive.
+  const std::vector<Field>& fields() const { return dbf_.fields(); }
+  std::size_t field_count() const { return dbf_.fields().size(); }
+  const Field& field(std::size_t pos) const;
+  std::size_t field_pos(std::string_view name) const;  // 0 when the table has no such field
+  std::size_t record_length() const { return dbf_.record_length(); }
+
+  // Indexes: opened (built when missing, rebuilt when damaged) and kept up to date by every
+  // write of this open. The first index added becomes the order of moves and seeks, and the
+  // table goes to its first record in that order.
+  void add_index(const std::filesystem::path& path, std::string_view expression);
+  std::size_t index_count() const { return indexes_.size(); }
+  const Index& index(std::size_t n) const { return *indexes_.at(n - 1); }
+  // 0 = natural order (record numbers), n = the n-th index added.
+  void set_order(std::size_t n);
+  std::size_t order() const { return order_; }
+  void reindex();
+  // What happened that the operator may want to know (an index found damaged and rebuilt);
+  // returned once and forgotten.
+  std::vector<std::string> take_notices();
+
+  // Moves.
+  void go_top();
+  void go_bottom();
+  void go_to(std::uint32_t recno);
+  void skip(long count = 1);  // skip(0) reads the current record again
+  // First visible record whose key begins with the key (text, or a number or date for a key
+  // of one such field) in the current index; not found leaves the table at end of file.
+  bool seek(const Value& key);
+  bool eof() const { return eof_; }
+  bool bof() const { return bof_; }
+  bool found() const { return found_; }
+  std::uint32_t recno() const { return recno_; }
+  std::uint32_t reccount() const;
+  bool deleted() const { return is_deleted(record_); }
+
+  // Fields of the current record.
+  Value get(std::size_t pos) const;
+  Value get(std::string_view name) const;
+  void put(std::size_t pos, const Value& value);
+  void put(std::string_view name, const Value& value);
+
+  // Appends a blank record, which becomes current and locked. False when another
+  // workstation holds the whole table locked.
+  bool append_blank();
+  // The same with the bytes of a whole record (record_length(), deletion mark first).
+  bool append_record(std::string_view record);
+  void delete_record();
+  void recall();
+  // Drops every record; the table must be open exclusively.
+  void zap();
+  // Forces the table and its indexes to disk.
+  void flush();
+  // Calls visit with the number and bytes of every visible record in the current order,
+  // without moving the record pointer.
+  void scan(const std::function<void(std::uint32_t, std::string_view)>& visit);
+
+  // Locks, each tried once; a lock obtained reads the current record again. Locking the
+  // current record (TableError at end of file) releases every other lock this open holds on
+  // the table; the table lock covers every record.
+  bool lock_record();
+  bool lock_table();
+  void unlock();
+  bool record_locked() const;  // the current record is writable under a lock of this open
+
+ private:
+  bool visible() const;
+  Index* controlling() const { return order_ == 0 ? nullptr : indexes_[order_ - 1].get(); }
+  void refresh_count() { known_count_ = dbf_.record_count(); }
+  void to_eof();
+  void go_end(int direction);
+  bool walk_natural(std::uint32_t recno, int direction);
+  bool walk_index(std::size_t pos, int direction);
+  static bool matches_entry(const Index& ix, std::size_t pos, std::string_view record);
+  bool step(int direction);
+  void check_writable(std::string_view what) const;
+  std::vector<Index*> all_indexes() const;
+  std::vector<Index*> indexes_using(std::size_t field_index) const;
+
+  DbfFile dbf_;
+  Access access_;
+  std::unordered_map<std::string, std::size_t> positions_;
+  std::vector<std::unique_ptr<Index>> indexes_;
+  std::vector<std::string> notices_;
+  std::size_t order_ = 0;
+
+  std::string record_;  // the current record as last read
+  std::uint32_t recno_ = 0;
+  std::uint32_t known_count_ = 0;
+  bool eof_ = true, bof_ = true, found_ = false;
+
+  std::uint32_t locked_record_ = 0;
+  bool table_locked_ = false;
+};
+
+}  // namespace rt
