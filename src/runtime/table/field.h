@@ -29,7 +29,7 @@ struct Field : FieldSpec {
 // Whether the stored byte of a logical reads as true ("T" or "Y", either case).
 inline bool logical_mark(char c) { return c == 'T' || c == 't' || c == 'Y' || c == 'y'; }
 
-// Empty when the spec is sound, otherwise why not ("field NUMERO: width 0").
+// Empty when the field description is sound, otherwise why not ("field NUMERO: width 0").
 std::string check_field(const FieldSpec& spec);
 
 // The value of a field's bytes: text as stored (trailing blanks kept), a number (0 when
