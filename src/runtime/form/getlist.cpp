@@ -100,11 +100,15 @@ bool GetList::leave(ActiveRead& read, const Get& get, EditBuffer& buffer) {
     read.updated = true;
   }
   show_field(get.row, get.col, get.var, get.picture);
-  if (get.valid && !get.valid()) {
-    if (!read.abandoned) buffer = EditBuffer(globals().get(get.var), get.picture, insert_);
-    return read.abandoned;
-  }
-  return true;
+  if (!get.valid) return true;
+  const bool valid = get.valid();
+  if (read.abandoned) return true;
+  // The validation may have corrected the value: the field shows what the variable holds.
+  if (valid)
+    show_field(get.row, get.col, get.var, get.picture);
+  else
+    buffer = EditBuffer(globals().get(get.var), get.picture, insert_);
+  return valid;
 }
 
 GetList::Exit GetList::edit(ActiveRead& read, const Get& get) {

@@ -1,0 +1,164 @@
+#include "output/field_output.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "runtime/form/picture.h"
+#include "runtime/printer/printer.h"
+#include "runtime/text/strings.h"
+#include "runtime/value/date.h"
+#include "runtime/value/number.h"
+#include "runtime/value/variables.h"
+
+namespace taxelia {
+namespace {
+
+// Print options that write electronic records: magnetic media, internet files, plain-paper
+// preparation and direct output.
+constexpr std::string_view kRecordOptions = "5679";
+
+constexpr std::string_view kAmountPicture = "99,999,999.99";  // a form's amount in euros
+constexpr std::string_view kCountPicture = "99999,999.99";    // a form's number given a width
+
+constexpr std::size_t kDateWidth = 8;
+
+// The models whose electronic records carry amounts of 17 characters; model 347 has 16 and
+// every other model (180, 190, 349) 13.
+constexpr std::array<std::string_view, 8> kWideAmountModels = {"111", "115", "123", "130",
+                                                               "131", "202", "303", "390"};
+constexpr std::string_view kModel347 = "347";
+constexpr int k347AmountWidth = 16;
+
+int amount_width(std::string_view model) {
+  if (std::ranges::find(kWideAmountModels, model) != kWideAmountModels.end()) return 17;
+  return model == kModel347 ? k347AmountWidth : 13;
+}
+
+bool electronic_record_mode() {
+  const std::string& option = rt::globals().text("MOPCION");
+  return option.size() == 1 && kRecordOptions.find(option.front()) != std::string_view::npos;
+}
+
+// ---- numbers ----
+
+// A number as a record field: rounded half away from zero to whole units of 10^-decimals (an
+// amount with decimals 2 is written in cents) and zero-filled to the width. A negative value
+// takes an "N" in front of its digits; a 347 amount of 16 characters keeps that place blank when
+// the value is not negative. A value whose digits do not fit is written as asterisks over the
+// whole field. The digits come from the exact decimal rounding, never from value * 100, which
+// turns 1.15 into 114.99999999999999.
+std::string number_field(double value, std::size_t width, int decimals, bool sign_place) {
+  std::string digits = rt::fixed(value, decimals);  // [-]whole[.fraction]; "-" only when not zero
+  const bool negative = digits.starts_with('-');
+  std::erase(digits, '-');
+  std::erase(digits, '.');
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  const std::string prefix = negative ? "N" : sign_place ? " " : "";
+  const bool is_number = std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+  if (!is_number || prefix.size() + digits.size() > width) return std::string(width, '*');
+  return prefix + rt::padl(digits, width - prefix.size(), '0');
+}
+
+std::string record_number(double value, const std::optional<int>& given_width) {
+  const std::string& model = rt::globals().text("MMODELO");
+  const bool amount = !given_width;  // without a width the value is euros, written in cents
+  const int width = given_width.value_or(amount_width(model));
+  return number_field(value, static_cast<std::size_t>(width), amount ? 2 : 0,
+                      model == kModel347 && width == k347AmountWidth);
+}
+
+// ---- texts ----
+
+// What a conversion keeps besides the letters A..Z, and whether it turns the CP850 acute
+// accent into the ISO-8859-1 one.
+struct Charset {
+  std::string_view kept;
+  bool acute_sign;
+};
+constexpr Charset kGeneralText{"0123456789:;-. ,_&'/\xB4", false};
+constexpr Charset kPersonName{"- '\xB4,.", true};
+
+char convert_byte(char c, const Charset& charset) {
+  switch (static_cast<unsigned char>(c)) {
+    case 0xA4:  // ñ
+    case 0xA5:  // Ñ
+      return '\xD1';
+    case 0x80:  // Ç
+    case 0x87:  // ç
+      return '\xC7';
+    case 0xEF:  // the acute accent sign
+      if (charset.acute_sign) return '\xB4';
+      break;
+    default: break;
+  }
+  const bool letter = c >= 'A' && c <= 'Z';
+  return letter || charset.kept.find(c) != std::string_view::npos ? c : ' ';
+}
+
+std::string convert(std::string_view text, const Charset& charset) {
+  std::string out = rt::alltrim(rt::upper(text));
+  std::ranges::transform(out, out.begin(), [&](char c) { return convert_byte(c, charset); });
+  return out;
+}
+
+std::string record_text(const std::string& text, const FieldOptions& options) {
+  const std::size_t width = options.width ? static_cast<std::size_t>(*options.width) : text.size();
+  const std::string converted = options.alphabetic.value_or(false) ? F_ALFABET(text) : F_ALFANUM(text);
+  return rt::padr(rt::alltrim(converted), width);
+}
+
+// ---- the two modes ----
+
+void write_record_field(const rt::Value& value, const FieldOptions& options) {
+  if (options.include == false && !options.alphabetic) return;
+  std::string field;
+  if (value.is_number()) {
+    field = record_number(value.number(), options.width);
+  } else if (value.is_text()) {
+    field = record_text(value.text(), options);
+  } else {
+    // The field is 8 wide whatever the date format says, so MCOL stays on the record's layout.
+    field = rt::padr(rt::format_date(value.date()), kDateWidth);
+  }
+  rt::Variables& vars = rt::globals();
+  const int column = static_cast<int>(vars.number("MCOL"));
+  rt::printer().move_to(0, column);
+  rt::printer().write(field);
+  vars.set("MCOL", column + static_cast<int>(field.size()));
+}
+
+void print_on_form(int row, int col, const rt::Value& value, const FieldOptions& options) {
+  if (value.empty()) return;
+  int column = col - 1;
+  std::string text;
+  if (value.is_number()) {
+    if (!options.width) --column;  // the amount picture is one wider than the form's box
+    text = rt::transform(value, options.width ? kCountPicture : kAmountPicture);
+  } else {
+    text = value.is_text() ? value.text() : rt::format_date(value.date());
+  }
+  rt::printer().move_to(row - 1, column);
+  rt::printer().write(text);
+}
+
+}  // namespace
+
+bool F_IMPP(int row, [[maybe_unused]] int alt_row, int col, const rt::Value& value, const FieldOptions& options) {
+  if (!value.is_number() && !value.is_text() && !value.is_date())
+    throw std::invalid_argument(std::string("F_IMPP: cannot write a ") + rt::type_name(value.type()) + " value");
+  if (options.width && *options.width < 0)
+    throw std::invalid_argument("F_IMPP: negative field width " + std::to_string(*options.width));
+  if (electronic_record_mode()) {
+    write_record_field(value, options);
+  } else {
+    print_on_form(row, col, value, options);
+  }
+  return true;
+}
+
+std::string F_ALFANUM(std::string_view text) { return convert(text, kGeneralText); }
+
+std::string F_ALFABET(std::string_view text) { return convert(text, kPersonName); }
+
+}  // namespace taxelia
