@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target taxelia
-if [ ! -e office/TAXEL22/LIQMEMOR.MEM ] && [ ! -e office/TAXEL22/LIQMEMOR.RES ]; then
+if [ ! -e office/TAXEL22/LIQTEXTO.DBF ]; then
   build/taxelia install office/TAXEL22
 fi
 exec build/taxelia --data office/TAXEL22 "$@"

@@ -3,7 +3,7 @@
 #include "runtime/memfile/memfile.h"
 #include "runtime/system/paths.h"
 #include "runtime/text/strings.h"
-#include "shell/settings.h"
+#include "edition/edition.h"
 
 namespace taxelia {
 

@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "edition/edition.h"
 #include "runtime/system/paths.h"
 
 namespace taxelia {
 
-// The two digits of the fiscal year this edition is made for.
-inline constexpr char kEditionYear[] = "22";
 
 // The settings could not be read at start-up: no settings file nor template, or a damaged one.
 // The message says which file and what is wrong.
