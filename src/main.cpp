@@ -13,6 +13,7 @@
 #include "edition/install.h"
 #include "runtime/screen/console.h"
 #include "runtime/system/paths.h"
+#include "runtime/table/error.h"
 #include "runtime/terminal/ncurses_backend.h"
 #include "shell/liq.h"
 #include "shell/settings.h"
@@ -95,6 +96,9 @@ int run(const std::filesystem::path& folder) {
   try {
     code = taxelia::LIQ();
   } catch (const taxelia::SettingsError& e) {
+    failure = e.what();
+    code = kStartError;
+  } catch (const rt::TableError& e) {  // a table or index that cannot be used
     failure = e.what();
     code = kStartError;
   } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include "runtime/value/variables.h"
 #include "shell/app_state.h"
 #include "shell/colors.h"
+#include "shell/locking.h"
 #include "shell/menus.h"
 #include "shell/screen_helpers.h"
 #include "shell/settings.h"
@@ -89,6 +90,10 @@ void start_up() {
 }  // namespace
 
 int LIQ() {
+  // Whatever way the run ends, every table is closed (and its locks released) first.
+  struct CloseTables {
+    ~CloseTables() { areas().close_all(); }
+  } close_tables;
   try {
     start_up();
     main_menu();
