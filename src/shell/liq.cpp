@@ -1,5 +1,8 @@
 #include "shell/liq.h"
 
+#include <string>
+#include <vector>
+
 #include "runtime/form/getlist.h"
 #include "runtime/keys/hotkeys.h"
 #include "runtime/keys/keys.h"
@@ -15,8 +18,10 @@
 #include "shell/colors.h"
 #include "shell/locking.h"
 #include "shell/menus.h"
+#include "shell/migration.h"
 #include "shell/screen_helpers.h"
 #include "shell/settings.h"
+#include "shell/table_set.h"
 #include "shell/title_screen.h"
 
 namespace taxelia {
@@ -75,7 +80,13 @@ void start_up() {
 
   show_message("PROCESANDO . . .");
   rt::console().refresh();
+  migrate_edition();
+  const std::vector<std::string> notices = open_table_set();
   set_work_globals();
+  for (const std::string& notice : notices) {
+    warn(notice);
+    rt::console().inkey();
+  }
 
   alert();
   show_message("Pulse cualquier tecla para continuar . . .");

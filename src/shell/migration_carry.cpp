@@ -1,0 +1,150 @@
+#include "shell/migration_carry.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "edition/edition.h"
+#include "runtime/table/error.h"
+#include "runtime/table/transfer.h"
+#include "runtime/text/strings.h"
+#include "shell/migration_files.h"
+
+namespace taxelia::migration {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Visits every record of a table in record order, the table positioned on it.
+void each_record(rt::Table& table, const std::function<void()>& visit) {
+  table.set_order(0);
+  for (table.go_top(); !table.eof(); table.skip()) visit();
+}
+
+// The same over a previous-edition table, read while that edition's workstations may still
+// have it open.
+void each_previous_record(std::string_view table, const std::function<void(rt::Table&)>& visit) {
+  rt::Table previous(previous_table(table), rt::Access::Shared);
+  each_record(previous, [&] { visit(previous); });
+}
+
+bool previous_exists(std::string_view table) { return fs::exists(previous_table(table)); }
+
+// The value a field has when nothing was written in it: 0, blanks, an empty date, false.
+rt::Value empty_value(const rt::Field& field) { return rt::decode_field(field, std::string(field.length, ' ')); }
+
+void empty_fields(rt::Table& table, const std::vector<std::string>& names) {
+  std::vector<std::size_t> positions;
+  for (const std::string& name : names) {
+    const std::size_t pos = table.field_pos(name);
+    if (pos == 0) throw rt::TableError(table.name() + ": no field " + name);
+    positions.push_back(pos);
+  }
+  each_record(table, [&] {
+    for (std::size_t pos : positions) table.put(pos, empty_value(table.field(pos)));
+  });
+}
+
+void append_or_fail(rt::Table& table) {
+  if (!table.append_blank()) throw rt::TableError(table.name() + ": cannot append a record");
+}
+
+int number_of(const rt::Table& table, std::string_view field) { return static_cast<int>(table.get(field).number()); }
+
+// The VAT letters of every declarant of the working folder, by declarant number.
+std::map<int, std::string> vat_letters_by_declarant() {
+  std::map<int, std::string> letters;
+  rt::Table declarants(folder_file("LIQEMPRE", "DBF"), rt::Access::Exclusive);
+  each_record(declarants,
+              [&] { letters[number_of(declarants, "NUMERO")] = rt::alltrim(declarants.get("IVA").text()); });
+  return letters;
+}
+
+bool files_monthly_vat(const std::string& letters) { return letters.starts_with('B') || letters.starts_with('C'); }
+
+}  // namespace
+
+std::string vat_letters_of_this_edition(std::string_view previous) {
+  const auto has = [previous](char letter) { return previous.find(letter) != std::string_view::npos; };
+  if (has('A')) return "A";
+  if (has('B')) return "C";
+  if (has('C')) return "D";
+  return std::string(previous);
+}
+
+void carry_declarants(rt::Table& fresh) {
+  if (!previous_exists("LIQEMPRE")) return;
+  rt::append_from(fresh, previous_table("LIQEMPRE"));
+  each_record(fresh, [&] {
+    fresh.put("IVA", vat_letters_of_this_edition(fresh.get("IVA").text()));
+    fresh.put("ESTADO", "");
+    fresh.put("CARACTER", "");
+  });
+}
+
+void carry_vat_compensation(rt::Table& fresh) {
+  if (!previous_exists("LIQ390")) return;
+  const auto letters = vat_letters_by_declarant();
+  each_previous_record("LIQ390", [&](rt::Table& annual) {
+    const rt::Value balance = annual.get("FINCOMP");
+    if (balance.number() == 0) return;
+    const int declarant = number_of(annual, "EMPRESA");
+    const auto found = letters.find(declarant);
+    const bool monthly = found != letters.end() && files_monthly_vat(found->second);
+    append_or_fail(fresh);
+    fresh.put("PERIODO", std::string(kEditionYear) + (monthly ? "01" : "1T"));
+    fresh.put("MODELO", "303");
+    fresh.put("EMPRESA", declarant);
+    fresh.put("COMPENANT", balance);
+  });
+}
+
+void carry_instalment_bases(rt::Table& fresh) {
+  if (!previous_exists("LIQSOCIE")) return;
+  const std::string third_instalment = previous_year() + "3";
+  each_previous_record("LIQSOCIE", [&](rt::Table& previous) {
+    if (!previous.get("PERIODO").text().starts_with(third_instalment) || previous.get("INGRESO").number() == 0) return;
+    append_or_fail(fresh);
+    fresh.put("PERIODO", std::string(kEditionYear) + "1P");
+    fresh.put("MODELO", "202");
+    for (const char* field : {"EMPRESA", "BASEANT", "CUOTAANT"}) fresh.put(field, previous.get(field));
+  });
+}
+
+void carry_previous(rt::Table& fresh, std::string_view table, const std::vector<std::string>& emptied) {
+  if (!previous_exists(table)) return;
+  rt::append_from(fresh, previous_table(table));
+  empty_fields(fresh, emptied);
+}
+
+void carry_office_copy_or_previous(rt::Table& fresh, std::string_view table, const std::vector<std::string>& emptied) {
+  const fs::path office_copy = folder_file(table, "ANT");
+  if (fs::exists(office_copy))
+    rt::append_from(fresh, office_copy);
+  else
+    carry_previous(fresh, table, emptied);
+}
+
+void reset_190_states() {
+  rt::Table declarants(folder_file("LIQEMPRE", "DBF"), rt::Access::Exclusive);
+  each_record(declarants, [&] { declarants.put("ESTADO", ""); });
+  declarants.flush();
+}
+
+void blank_header_records(rt::Table& table) {
+  each_record(table, [&] {
+    if (number_of(table, "NUMERO") != 0) return;
+    table.put("NOMBRE", "");
+    table.put("NIF", "");
+  });
+}
+
+void blank_header_records_of_this_year(rt::Table& table) {
+  bool found = false;
+  each_record(table, [&] {
+    found = found || (number_of(table, "NUMERO") == 0 && rt::substr(table.get("NIF").text(), 7, 2) == kEditionYear);
+  });
+  if (found) blank_header_records(table);
+}
+
+}  // namespace taxelia::migration

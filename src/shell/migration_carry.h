@@ -1,0 +1,42 @@
+#pragma once
+// What the start of a new edition carries over from the previous edition's tables
+// ("\TAXEL21\"), and the changes it makes to the records of a table it keeps or rebuilds.
+// Every routine works on a table this workstation has alone (opened exclusively).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/table/table.h"
+
+namespace taxelia::migration {
+
+// A declarant's VAT letters of the previous edition in this edition's scheme: with an "A" it
+// becomes "A", else with a "B" it becomes "C", else with a "C" it becomes "D"; other letters
+// stay as they are.
+std::string vat_letters_of_this_edition(std::string_view previous);
+
+// LIQEMPRE: every declarant of the previous edition, with the VAT letters converted and the
+// 190 state and working mark blank (last year's "printed" or "reserved" is not this year's).
+void carry_declarants(rt::Table& fresh);
+// LIQIVA: a 303 of the year's first period (the first month for the monthly VAT letters "B"
+// and "C", the first quarter otherwise) for every previous 390 with a balance to compensate
+// (FINCOMP), holding it in COMPENANT.
+void carry_vat_compensation(rt::Table& fresh);
+// LIQSOCIE: a 202 of the year's first instalment period for every previous-year third
+// instalment with an amount due, holding its BASEANT and CUOTAANT.
+void carry_instalment_bases(rt::Table& fresh);
+// The previous edition's table of that name appended, with the named fields emptied (0,
+// blanks) in every record: the amounts of last year do not belong to this one.
+void carry_previous(rt::Table& fresh, std::string_view table, const std::vector<std::string>& emptied);
+// The office's own carry-over copy NAME.ANT appended as it is when the folder has one,
+// otherwise carry_previous.
+void carry_office_copy_or_previous(rt::Table& fresh, std::string_view table, const std::vector<std::string>& emptied);
+
+// LIQEMPRE: every declarant's 190 back to unfinished (ESTADO blank).
+void reset_190_states();
+// NOMBRE and NIF blank in every header record (NUMERO 0) of a numbered table.
+void blank_header_records(rt::Table& table);
+// The same, when a header record holds this edition's year at positions 7..8 of its NIF.
+void blank_header_records_of_this_year(rt::Table& table);
+
+}  // namespace taxelia::migration
