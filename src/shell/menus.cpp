@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include <map>
 #include <string>
 
 #include "runtime/form/getlist.h"
@@ -7,6 +8,7 @@
 #include "runtime/text/cp850.h"
 #include "runtime/value/variables.h"
 #include "shell/app_state.h"
+#include "shell/pickers.h"
 #include "shell/screen_helpers.h"
 #include "shell/title_screen.h"
 
@@ -15,16 +17,52 @@ namespace {
 
 rt::Variables& vars() { return rt::globals(); }
 
-// One sub-menu of the main menu: shown and asked until "-"; each other choice runs
-// not-yet-available work.
-void sub_menu(std::string_view caption, std::initializer_list<const char*> options, std::string_view choices) {
+std::map<std::string, std::function<void()>, std::less<>>& routines() {
+  static std::map<std::string, std::function<void()>, std::less<>> table;
+  return table;
+}
+
+// One sub-menu of the main menu: shown and asked until "-"; each other choice restores the
+// background and runs the routine with the choice in MOPCION.
+void sub_menu(std::string_view caption, std::initializer_list<const char*> options, std::string_view choices,
+              std::string_view routine) {
   for (;;) {
     vars().set("MMENSAJE", "");
     show_menu(caption, options);
     if (!F_OPCION(choices)) return;
     restore_menu_background();
-    not_available();
+    run_routine(routine);
   }
+}
+
+// "[1] Preparar Declaraciones": pick a declarant (or create one) and work on its
+// declarations, until the picker is left.
+void prepare_declarations() {
+  vars().set("MNUMERO", 0);
+  for (;;) {
+    vars().set("MOPCION", "1");
+    vars().set("MNOMBRE", std::string(35, ' '));
+    vars().set("MREGISLIS", 0);
+    vars().set("MREGIS", 0);
+    for (const char* letters : {"MRETENCION", "MFRACCIONA", "MIVA", "MSOCIEDAD"}) vars().set(letters, "");
+    vars().set("MMENSAJE", "(+) Alta ");
+    restore_menu_background();
+    F_CENTRA(3, 1, 78, " 1.- PREPARAR DECLARACIONES ");
+    if (F_RENTA() == "-") return;
+    run_routine("LIQENTRA");
+  }
+}
+
+// "[2] Imprimir Declaraciones".
+void print_declarations() {
+  vars().set("MNUMERO", 0);
+  vars().set("MNOMBRE", std::string(35, ' '));
+  vars().set("MMENUDECLA", " ");
+  vars().set("MREGIS", 0);
+  vars().set("MREGISLIS", 0);
+  vars().set("MMENSAJE", rt::cp(" ¡ NO HAY EMPRESA ACTIVADA !"));
+  restore_menu_background();
+  run_routine("LIQIMPRE");
 }
 
 // " SALIR DEL PROGRAMA ": true when the operator confirms with "+".
@@ -54,6 +92,19 @@ void show_menu(std::string_view caption, std::initializer_list<const char*> opti
   }
 }
 
+void connect_routine(std::string_view name, std::function<void()> routine) {
+  routines()[std::string(name)] = std::move(routine);
+}
+
+void run_routine(std::string_view name) {
+  const auto it = routines().find(name);
+  if (it == routines().end()) {
+    not_available();
+    return;
+  }
+  it->second();
+}
+
 void not_available() {
   warn(rt::cp("Esta opción aún no está disponible. Pulse cualquier tecla . . ."));
   rt::console().inkey();
@@ -66,19 +117,20 @@ void main_menu() {
                                        "[3] Listados Informativos", "[4] Mantenimiento de Ficheros"});
     F_OPCION("1234-");
     const std::string choice = vars().text("MOPCION");
-    if (choice == "1" || choice == "2") {
-      restore_menu_background();
-      not_available();
+    if (choice == "1") {
+      prepare_declarations();
+    } else if (choice == "2") {
+      print_declarations();
     } else if (choice == "3") {
       sub_menu(" 3.- LISTADOS INFORMATIVOS ",
                {"[1] De Declaraciones Inacabadas", "[2] De Declaraciones Pendientes de Imprimir",
                 "[3] De Declaraciones Impresas", "[4] Total de Declarantes", "[5] Cuadro de Control"},
-               "12345-");
+               "12345-", "ENTRALIS");
     } else if (choice == "4") {
       sub_menu(" 4.- MANTENIMIENTO DE FICHEROS ",
                {"[1] Restaurar Indices", "[2] Eliminar una Declaración", "[3] Configuraciones",
                 "[4] Cambio de Período", "[5] Preparar Datos Período"},
-               "12345-");
+               "12345-", "ENTRAMAN");
     } else if (choice == "-") {
       if (confirm_exit()) return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 // The main menu and the sub-menus of listings and maintenance.
+#include <functional>
 #include <string_view>
 
 namespace taxelia {
@@ -10,6 +11,12 @@ void show_menu(std::string_view caption, std::initializer_list<const char*> opti
 
 // Shows that a choice's work is not part of this version yet and waits for a key.
 void not_available();
+
+// The routines the menus run are built above the shell (the declaration menu LIQENTRA, the
+// print menu LIQIMPRE, the listings ENTRALIS, the maintenance ENTRAMAN): the program connects
+// them by name at start. A routine not connected says it is not available yet.
+void connect_routine(std::string_view name, std::function<void()> routine);
+void run_routine(std::string_view name);
 
 // The main menu loop; returns when the operator confirms leaving the program.
 void main_menu();
