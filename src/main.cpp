@@ -10,12 +10,14 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "app/routines.h"
 #include "edition/install.h"
 #include "runtime/screen/console.h"
 #include "runtime/system/paths.h"
 #include "runtime/table/error.h"
 #include "runtime/terminal/ncurses_backend.h"
 #include "shell/liq.h"
+#include "shell/migration.h"
 #include "shell/settings.h"
 
 namespace {
@@ -91,11 +93,15 @@ int run(const std::filesystem::path& folder) {
     return kStartError;
   }
   rt::console().set_backend(terminal.get());
+  taxelia::connect_routines();
   std::string failure;
   int code = kFatalError;
   try {
     code = taxelia::LIQ();
   } catch (const taxelia::SettingsError& e) {
+    failure = e.what();
+    code = kStartError;
+  } catch (const taxelia::MigrationError& e) {  // the new edition could not be prepared
     failure = e.what();
     code = kStartError;
   } catch (const rt::TableError& e) {  // a table or index that cannot be used

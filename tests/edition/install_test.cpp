@@ -78,7 +78,8 @@ TEST(InstallEdition, AFreshInstallationLaysTheWholeKit) {
   for (auto& [name, bytes] : got) bytes.clear();
   EXPECT_EQ(got, want);  // the kit alone: no temporary folder left behind
   EXPECT_EQ(field_names(folder / "LIQEMPRE.RES"), kit_field_names("LIQEMPRE"));
-  EXPECT_EQ(rt::Table(folder / "LIQTEXTO.DBF").reccount(), 1u);
+  // The numbering lock record and the lines of the edition's screens.
+  EXPECT_EQ(rt::Table(folder / "LIQTEXTO.DBF").reccount(), compile_screens(embedded_screens()).size());
 }
 
 TEST(InstallEdition, OverAnOlderEditionTheOfficeDataStaysAsItWas) {

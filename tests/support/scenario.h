@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/routines.h"
 #include "edition/install.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/headless.h"
@@ -35,6 +36,7 @@ class Scenario {
     rt::set_working_folder(folder_);
     rt::console().set_backend(&backend_);
     rt::console().clear_keys();
+    connect_routines();
   }
   ~Scenario() {
     rt::console().set_backend(nullptr);

@@ -1,0 +1,99 @@
+#pragma once
+// The life cycle every declaration's entry routine follows, run once for all models: a model
+// declares its table, its screens (template, groups of fields, recompute routine) and the few
+// particulars of its own; run_declaration() does the rest:
+//
+//   1. MOPCION " ", MMODELO and MPERIODO set; the first screen's template shown (F_TITULO);
+//   2. the declaration looked up in the model's table (MREGIS its record number, 0 when new, the
+//      fields then read blank or zero) and copied to the working copies M + field name;
+//   3. each screen: a display pass (MPASA "+": the groups only shown, the totals recomputed),
+//      then "¿ CORRECTO ?": "+" runs an editing pass (MPASA "-") and asks again, blank goes on,
+//      "-" leaves; Esc (F_ESCAPE) leaves at any moment. After an editing pass of the last screen
+//      the electronic code of an earlier return is asked when MNUMEROING is filled;
+//   4. a blank MNUMEROING leaves MCODIGOELE blank;
+//   5. only when an editing pass ran: the record written back under its lock (appended when it
+//      is new; see lock_declaration()) and the finishing question F_ACABA1 asked.
+//
+// A model's entry routine declares its declaration and runs it, for instance:
+//
+//   void M115() {
+//     DeclarationEntry entry{.model = "115", .period = period_key(Period::Quarter), .area = 3};
+//     EntryScreen screen{.template_key = "3C", .option = "1.3", .title = rt::cp("RETENCIONES ...")};
+//     screen.groups = {
+//         {{12, 35, "MTRADINSUJ", "9,999", [] { return F_WHEN(4, ""); }, [] { return F_NADA("[+]"); }},
+//          {12, 47, "MTRADINBAS", "9,999,999.99", [] { return F_WHEN(4, ""); }, [] { return F_115(); }},
+//          ...},
+//         {...}};
+//     screen.recompute = [] { F_115(); };
+//     screen.recompute_after = Recompute::EveryPass;
+//     screen.on_revise = propose_declarant_account;
+//     entry.screens.push_back(std::move(screen));
+//     run_declaration(entry);
+//   }
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "declarants/entry_cycle_record.h"
+#include "runtime/table/table.h"
+#include "shell/screen_helpers.h"
+
+namespace taxelia {
+
+// The period part of a declaration's key, from the settings: year (MMEMEJER) followed by the
+// quarter (MMEMTRIM), the month (MMEMMES), the company-tax instalment period (MMEMSOCI), or two
+// blanks for an annual return.
+enum class Period { Quarter, Month, Instalment, Year };
+std::string period_key(Period period);
+
+// A field of an entry screen: where it is, the variable it edits, its picture, its
+// pre-condition and its validation (empty = always true).
+struct EntryField {
+  int row = 0;
+  int col = 0;
+  std::string var{};
+  std::string picture{};
+  Condition when{};
+  Condition valid{};
+};
+
+// Fields read together, as one F_GRUPO.
+using FieldGroup = std::vector<EntryField>;
+
+// When a screen's recompute routine runs after its last group: in the display pass only (the
+// totals shown once), or after every pass.
+enum class Recompute { DisplayPass, EveryPass };
+
+struct EntryScreen {
+  std::string template_key{};  // LIQTEXTO key ("3A"), or "NO" for the template after the last shown
+  std::string option{};        // the option number before the template's title ("1.3")
+  std::string title{};         // CP850; when set, written over the template's title (row 3, col 8)
+  std::vector<FieldGroup> groups{};
+  std::function<void()> recompute{};
+  Recompute recompute_after = Recompute::DisplayPass;
+  std::function<void()> on_revise{};      // on "+" at "¿ CORRECTO ?", before the editing pass
+  std::function<void()> after_editing{};  // after an editing pass, before "¿ CORRECTO ?"
+};
+
+struct DeclarationEntry {
+  std::string model{};   // MMODELO: "111"
+  std::string period{};  // MPERIODO: "221T"
+  int area = 0;          // work area of the model's declaration table
+  std::vector<EntryScreen> screens{};
+  std::vector<WorkingName> renamed{};         // working copies not named M + field
+  std::function<void()> on_load{};            // after the working copies are loaded
+  std::function<void(rt::Table&)> on_save{};  // after they are written (record locked)
+  std::function<void()> after_save{};         // before "¿ ACABAR ?"
+};
+
+enum class EntryResult {
+  Left,       // Esc, or "-" at "¿ CORRECTO ?": nothing written
+  Unchanged,  // accepted without an editing pass: nothing written, nothing asked
+  Saved,      // written, and "¿ ACABAR ?" answered
+};
+
+// Runs the life cycle of a declaration for the declarant MNUMERO (its record current in area 2).
+// The declaration area is left selected.
+EntryResult run_declaration(const DeclarationEntry& entry);
+
+}  // namespace taxelia

@@ -1,0 +1,45 @@
+#pragma once
+// The declaration record behind an entry screen: found by its key, mirrored in the working
+// copies M + field name while the screen is on, and written back under its lock.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/table/table.h"
+
+namespace taxelia {
+
+// A field whose working copy is not named M + the field's name ("VENTAS" edited as
+// "MVENTAACT").
+struct WorkingName {
+  std::string field;
+  std::string var;
+};
+
+// The unique key of a declaration: period (4), model (3) and the declarant's number in 3
+// characters, as the declaration tables are indexed.
+std::string declaration_key(std::string_view period, std::string_view model, int declarant);
+
+// Looks a declaration up by its key: its record number, or 0 when there is none; the table is
+// then on the empty record past the last one, whose fields read blank or zero.
+std::uint32_t find_declaration(rt::Table& table, const std::string& key);
+
+// Copies every field of the current record into its working copy, and the working copies back
+// into the record (which must be locked). The key fields PERIODO, MODELO and EMPRESA have no
+// working copy (MPERIODO, MMODELO and MNUMERO hold the key), nor has the state ESTADO, which
+// only the finishing question decides.
+void load_working_copies(const rt::Table& table, const std::vector<WorkingName>& renamed = {});
+void store_working_copies(rt::Table& table, const std::vector<WorkingName>& renamed = {});
+
+// Makes the declaration current and locked in the selected declaration table, ready to be
+// written, and returns its record number: the record `known` while it still holds this
+// declaration; otherwise the record a look-up made now finds; otherwise a new record appended
+// with its key fields set. The look-up and the append happen under the declarant's record lock,
+// which every routine that creates a declarant's declarations takes (the period preparation
+// locks the declarant while it creates them), so a declaration that another workstation created
+// after the screen was loaded is updated, never appended a second time with the same key.
+std::uint32_t lock_declaration(std::string_view period, std::string_view model, int declarant,
+                               std::uint32_t known);
+
+}  // namespace taxelia
