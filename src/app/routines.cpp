@@ -1,12 +1,15 @@
 #include "app/routines.h"
 
 #include "declarants/declaration_menu.h"
+#include "declarants/declaration_menu_models.h"
+#include "models/withholding/withholding.h"
 #include "shell/menus.h"
 
 namespace taxelia {
 
 void connect_routines() {
   connect_routine("LIQENTRA", [] { LIQENTRA(); });
+  connect_entry_routines({{"111", M111}, {"115", M115}, {"123", M123}});
 }
 
 }  // namespace taxelia

@@ -1,0 +1,120 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "declarants/entry_cycle.h"
+#include "declarants/entry_cycle_routines.h"
+#include "models/withholding/withholding.h"
+#include "models/withholding/withholding_fields.h"
+#include "runtime/text/cp850.h"
+#include "runtime/value/variables.h"
+#include "shell/screen_helpers.h"
+
+namespace taxelia {
+namespace {
+
+using Recalc = bool (*)();
+
+constexpr int kCountCol = 35;
+constexpr int kBaseCol = 47;
+
+// Field help and validations of the withholding screens.
+Condition help(const char* text) {
+  return [text = rt::cp(text)] { return F_WHEN(1, text); };
+}
+Condition calculator(const char* text = "") {
+  return [text = rt::cp(text)] { return F_WHEN(4, text); };
+}
+Condition leaves_calculator() {
+  return [] { return F_NADA("[+]"); };
+}
+// The model's recalculation. The calculator key is released with the field, so that it does
+// not reach the text fields that follow (the receipt number and the account).
+Condition recalc(Recalc routine) {
+  return [routine] {
+    F_NADA("[+]");
+    return routine();
+  };
+}
+
+EntryField count(int row, const std::string& prefix) {
+  return {row, kCountCol, "M" + prefix + "SUJ", kCountPicture, calculator(), leaves_calculator()};
+}
+EntryField amount(int row, int col, const std::string& var, Condition valid, const char* text = "") {
+  return {row, col, var, kAmountPicture, calculator(text), std::move(valid)};
+}
+
+// A complementary return's receipt number and earlier payment, and the account to debit.
+FieldGroup payment_group(int receipt_row, int receipt_col, int bank_row, int bank_col, Recalc routine) {
+  return {{receipt_row, receipt_col, "MNUMEROING", std::string(13, '#'), help("Nº Justificante Anterior")},
+          amount(receipt_row, kWithholdingCol, "MINGCOMPLE", recalc(routine), " . Ingreso anterior"),
+          {bank_row, bank_col, "MBANCO", std::string(22, '#'), help("En blanco : Efectivo/NRC Internet")}};
+}
+
+// The first line of the 115 and the 123: recipients, base and withholdings, the base
+// recalculating (it proposes the withholding).
+FieldGroup first_line(int row, Recalc routine) {
+  return {count(row, "TRADIN"), amount(row, kBaseCol, "MTRADINBAS", recalc(routine)),
+          amount(row, kWithholdingCol, "MTRADINRET", recalc(routine))};
+}
+
+// The model's title and period by the declarant's letter in MMODEL: the monthly letter makes a
+// monthly return, any other a quarterly one.
+struct Variant {
+  const char* model;
+  const char* template_key;
+  char monthly_letter;
+  const char* quarterly_title;
+  const char* monthly_title;
+};
+
+void run_withholding(const Variant& variant, std::vector<FieldGroup> groups, Recalc routine) {
+  const bool monthly = rt::globals().text("MMODEL") == std::string(1, variant.monthly_letter);
+  DeclarationEntry entry{.model = variant.model, .period = period_key(monthly ? Period::Month : Period::Quarter),
+                         .area = 3};
+  EntryScreen screen{.template_key = variant.template_key,
+                     .option = "1.3",
+                     .title = rt::cp(monthly ? variant.monthly_title : variant.quarterly_title),
+                     .groups = std::move(groups),
+                     .recompute = [routine] { routine(); },
+                     .recompute_after = Recompute::EveryPass,
+                     .on_revise = propose_declarant_account};
+  entry.screens.push_back(std::move(screen));
+  run_declaration(entry);
+}
+
+}  // namespace
+
+void M111() {
+  // Two rows to a group (in money, in kind), image rights alone; the withholdings recalculate.
+  std::vector<FieldGroup> groups;
+  for (std::size_t i = 0; i < kLines111.size(); ++i) {
+    const int row = 6 + static_cast<int>(i / 2) * 3 + static_cast<int>(i % 2);
+    if (i % 2 == 0) groups.emplace_back();
+    const std::string prefix = kLines111[i];
+    groups.back().push_back(count(row, prefix));
+    groups.back().push_back(amount(row, kBaseCol, "M" + prefix + "BAS", leaves_calculator()));
+    groups.back().push_back(amount(row, kWithholdingCol, "M" + prefix + "RET", recalc(F_111)));
+  }
+  groups.push_back(payment_group(20, 34, 21, 25, F_111));
+  run_withholding({"111", "3A", 'B', "RETENCIONES IRPF (111: TRABAJ.,ACT.ECO. TRIMESTRAL)",
+                   "RETENCIONES IRPF (111: TRABAJ.,ACT.ECO.    MENSUAL)"},
+                  std::move(groups), F_111);
+}
+
+void M115() {
+  run_withholding({"115", "3C", 'D', "RETENCIONES IRPF (115: ARRENDAMIENTOS DE INMUEBLES)",
+                   "RETENCIONES IRPF (115: ARREND.INMUEBLES GRAN EMPRESA)"},
+                  {first_line(12, F_115), payment_group(14, 39, 17, 37, F_115)}, F_115);
+}
+
+void M123() {
+  FieldGroup earlier_years = {
+      amount(14, kBaseCol, "MTRAESPBAS", leaves_calculator(), ". Ingresos ejercicios anteriores"),
+      amount(14, kWithholdingCol, "MTRAESPRET", recalc(F_123), ". Regularización")};
+  run_withholding({"123", "3E", 'F', "RETENCIONES IRPF (123: CAPITAL MOBILIARIO)",
+                   "RETENCIONES IRPF (123: CAPITAL MOBILIARIO GRAN EMPRESA)"},
+                  {first_line(11, F_123), std::move(earlier_years), payment_group(17, 39, 19, 37, F_123)}, F_123);
+}
+
+}  // namespace taxelia
