@@ -1,0 +1,71 @@
+#pragma once
+// The electronic records of the withholding returns 111, 115 and 123, and the pieces they share
+// with the other periodic returns: the auxiliary block, the declarant's name in its two forms,
+// the declaration type letter and the bank account.
+//
+// A writer emits the auxiliary block and then one page record, back to back on printer line 0
+// from column MCOL, every field through F_IMPP in electronic record mode. The envelope around
+// them, the print file and MOPCION are the caller's.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace taxelia {
+
+// Electronic record writers. They expect the declaration current in the work area numbered
+// MAREA, the declarant current in work area 2, MOPCION in electronic record mode, MMODELO the
+// model written (it gives the amounts their 17 characters), MCOL the column to start at,
+// MPERIODO and MMEMEJER. MCOL ends past the last character written and area MAREA is left
+// selected. std::logic_error when MMODELO is another model or a global is missing.
+void I111();
+void I115();
+void I123();
+
+// Writes a piece of the record's own (a tag, a run of blanks) as it is at column MCOL of
+// printer line 0, and advances MCOL by its length.
+void write_record_piece(std::string_view text);
+
+// "<AUX>", 70 blanks, the layout version padded to 8 and the developer's tax identifier,
+// 213 blanks, "</AUX>".
+inline constexpr std::size_t kAuxBlockLength = 311;
+std::string aux_block(std::string_view version);
+
+// The declarant's name in the 80 characters of a page record, in one of two forms:
+//   30/30: a natural person's surnames (the name before its last blank) in 30 and first name in
+//          30; an entity's name in 60, or, when it is longer than 30 and its 31st character is a
+//          blank, its first 30 characters and "-" with characters 32..60; then 20 blanks;
+//   60/20: a natural person's surnames in 60 and first name in 20; an entity's name in 60, or,
+//          when it is longer than 60 and its 61st character is a blank, its first 60 characters
+//          and "-" with characters 62..80 in the 20; otherwise 20 blanks.
+// A natural person's name without blanks goes wholly into the first-name field. Natural
+// persons (a personal or foreigner's number, see is_natural_person_id) are written with the
+// alphabetic conversion, entities with the general one.
+enum class NameForm { Split30x30, Split60x20 };
+inline constexpr std::size_t kNameLength = 80;
+
+struct NameField {
+  std::string text;   // before conversion; F_IMPP trims and pads it to the width
+  std::size_t width;
+  bool operator==(const NameField&) const = default;
+};
+struct DeclarantName {
+  std::vector<NameField> fields;  // widths adding up to kNameLength
+  bool natural_person;
+  bool operator==(const DeclarantName&) const = default;
+};
+DeclarantName split_declarant_name(std::string_view nif, std::string_view name, NameForm form);
+void write_declarant_name(std::string_view nif, std::string_view name, NameForm form);
+
+// The 34 characters of the account for direct debit, given the result of the return: "ES",
+// the account (IBAN check digits and the 20 digits) and blanks when the result is above zero
+// and an account is given; blanks otherwise.
+inline constexpr std::size_t kBankAccountLength = 34;
+std::string bank_account_field(double result, std::string_view account);
+
+// The declaration type letter, given the amount that decides it: above zero, "U" (direct debit,
+// an account given) or "I" (no account) in an internet file (print option "6") and a blank in
+// every other output; zero or below, "N".
+char declaration_type_letter(double amount, std::string_view account, std::string_view option);
+
+}  // namespace taxelia
