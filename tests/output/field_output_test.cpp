@@ -11,7 +11,7 @@
 #include "runtime/text/cp850.h"
 #include "runtime/value/date.h"
 #include "runtime/value/variables.h"
-#include "support/temp_folder.h"
+#include "record_file.h"
 
 namespace taxelia {
 namespace {
@@ -28,27 +28,15 @@ class FieldOutputTest : public ::testing::Test {
     start("6", "303");
   }
   void TearDown() override {
-    (void)rt::printer().close_file();
     rt::set_date_format("dd-mm-yy");
   }
 
-  void start(const char* option, const char* model) {
-    auto& vars = rt::globals();
-    vars.set("MOPCION", option);
-    vars.set("MMODELO", model);
-    vars.set("MCOL", 0);
-    ASSERT_TRUE(rt::printer().open_file((temp_ / "REC.TXT").string())) << rt::printer().error();
-    rt::printer().set_position(0, 0);
-  }
+  void start(const char* option, const char* model) { file_.start(option, model); }
   // Closes the print file and returns its bytes.
-  std::string written() {
-    EXPECT_TRUE(rt::printer().close_file()) << rt::printer().error();
-    std::ifstream in(temp_ / "REC.TXT", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static int mcol() { return static_cast<int>(rt::globals().number("MCOL")); }
+  std::string written() { return file_.written(); }
+  static int mcol() { return testing_support::RecordFile::mcol(); }
 
-  testing_support::TempFolder temp_{"field_output"};
+  testing_support::RecordFile file_{"field_output"};
 };
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }

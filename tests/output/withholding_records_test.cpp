@@ -20,7 +20,7 @@
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
-#include "support/temp_folder.h"
+#include "record_file.h"
 
 namespace taxelia {
 namespace {
@@ -77,24 +77,16 @@ class WithholdingRecordTest : public ::testing::Test {
     start("6", "111");
   }
   void TearDown() override {
-    (void)rt::printer().close_file();
     areas().close_all();
   }
 
   void open(int area, const std::string& name, const std::vector<rt::FieldSpec>& fields, const char* alias) {
-    const auto path = temp_ / (name + ".DBF");
+    const auto path = file_.folder() / (name + ".DBF");
     rt::Table::create(path, fields);
     rt::Table& table = areas().open(area, path, alias, rt::Access::Exclusive);
     ASSERT_TRUE(table.append_blank());
   }
-  void start(const char* option, const char* model) {
-    auto& vars = rt::globals();
-    vars.set("MOPCION", option);
-    vars.set("MMODELO", model);
-    vars.set("MCOL", 0);
-    ASSERT_TRUE(rt::printer().open_file((temp_ / "REC.TXT").string())) << rt::printer().error();
-    rt::printer().set_position(0, 0);
-  }
+  void start(const char* option, const char* model) { file_.start(option, model); }
   static void declarant(const std::string& nif, const std::string& name) {
     rt::Table& t = *areas().table(2);
     t.put("NIF", nif);
@@ -104,14 +96,10 @@ class WithholdingRecordTest : public ::testing::Test {
     rt::Table& t = *areas().table(kDeclarationArea);
     for (const auto& [field, value] : fields) t.put(field, value);
   }
-  std::string written() {
-    EXPECT_TRUE(rt::printer().close_file()) << rt::printer().error();
-    std::ifstream in(temp_ / "REC.TXT", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static int mcol() { return static_cast<int>(rt::globals().number("MCOL")); }
+  std::string written() { return file_.written(); }
+  static int mcol() { return testing_support::RecordFile::mcol(); }
 
-  testing_support::TempFolder temp_{"withholding_records"};
+  testing_support::RecordFile file_{"withholding_records"};
 };
 
 TEST_F(WithholdingRecordTest, Quarterly111AfterTheCallersEnvelope) {
