@@ -40,17 +40,8 @@ class EntryCycleTest : public PickerTest {
   void SetUp() override {
     PickerTest::SetUp();
     add_screens({{"T1.txt", screen_file("PRUEBA UNO", "uno")}, {"T1-2.txt", screen_file("PRUEBA DOS", "dos")}});
-    add_declarant(kDeclarant, "DECLARANTE CINCO", "R ");
-    rt::Table& declarants = table("EMPRESAS");
-    declarants.seek(rt::Value(kDeclarant));
-    declarants.lock_record();
-    declarants.put("IBAN", "12");
-    declarants.put("BANCO", "20381234561234567890");
-    declarants.unlock();
-    auto& v = vars();
-    v.set("MNUMERO", kDeclarant);
-    v.set("MREGISLIS", static_cast<double>(declarants.recno()));
-    v.set("MMEMDOS", "+");
+    work_on_declarant_with_account(kDeclarant, "DECLARANTE CINCO");
+    vars().set("MMEMDOS", "+");
   }
 
   static void add_screens(const std::vector<std::pair<std::string, std::string>>& files) {

@@ -50,6 +50,19 @@ class PickerTest : public ShellTest {
   }
 
   // A record numbered within a declarant (payee, landlord, third party, operator).
+  // A declarant with a bank account, reserved by this workstation and in the globals as the
+  // declarant picker leaves them.
+  static void work_on_declarant_with_account(int number, const std::string& name) {
+    add_declarant(number, name, "R ");
+    rt::Table& declarants = table("EMPRESAS");
+    declarants.seek(rt::Value(number));
+    declarants.lock_record();
+    declarants.put("IBAN", "12");
+    declarants.put("BANCO", "20381234561234567890");
+    declarants.unlock();
+    rt::globals().set("MNUMERO", number);
+    rt::globals().set("MREGISLIS", static_cast<double>(declarants.recno()));
+  }
   static void add_numbered(std::string_view alias, int declarant, int number, const std::string& name) {
     rt::Table& t = table(alias);
     ASSERT_TRUE(t.append_blank());

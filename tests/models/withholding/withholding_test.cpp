@@ -26,15 +26,7 @@ class WithholdingTest : public PickerTest {
  protected:
   void SetUp() override {
     PickerTest::SetUp();
-    add_declarant(kDeclarant, "DECLARANTE CINCO", "R ");
-    rt::Table& declarants = table("EMPRESAS");
-    declarants.seek(rt::Value(kDeclarant));
-    declarants.lock_record();
-    declarants.put("IBAN", "12");
-    declarants.put("BANCO", "20381234561234567890");
-    declarants.unlock();
-    vars().set("MNUMERO", kDeclarant);
-    vars().set("MREGISLIS", static_cast<double>(declarants.recno()));
+    work_on_declarant_with_account(kDeclarant, "DECLARANTE CINCO");
     vars().set("MMODEL", "A");
     vars().set("MMEMDOS", "+");  // the default setting: tables not forced to disk after saving
   }
