@@ -63,7 +63,7 @@ constexpr MenuOption kOptions[] = {
     {"[6] Sociedades", returns},
     {"[7] Operaciones con Terceros", returns},
     {"[8] Operaciones Intracomunitarias", returns},
-    {"[9] Visualizar Errores PDF", not_available},  // the PDF error viewer comes with the direct output
+    {"[9] Visualizar Errores PDF", [] { run_routine("VISUAERR"); }},
 };
 
 void show_declaration_menu() {

@@ -49,10 +49,6 @@ void ask_text(std::string_view prompt, const char* var, int col, std::size_t wid
 // Models whose presentation question also offers the file for the agency's import program.
 bool offers_import_file(std::string_view model) { return model == "180" || model == "190" || model == "347"; }
 
-// Producing the finished declaration at once is the direct output's work, which is not part of
-// this version yet: the operator is told, and the declaration stays finished, pending.
-void produce_at_once() { not_available(); }
-
 }  // namespace
 
 bool F_TITULO(std::string_view key, std::string_view option) {
@@ -118,7 +114,7 @@ bool F_ACABA1() {
   rt::getlist().read();
 
   const std::string answer = vars().text("MIMPRESO");
-  if (answer == "P" || answer == "I") produce_at_once();
+  if (answer == "P" || answer == "I") run_routine("IMPDIREC");  // the direct output, which may mark it printed
   declaration.unlock();
   restore_confirm();
   return true;

@@ -1,0 +1,140 @@
+#include "output/batch_members.h"
+
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "output/record_file.h"
+#include "output/withholding_records.h"
+#include "runtime/screen/console.h"
+#include "runtime/system/paths.h"
+#include "runtime/table/transfer.h"
+#include "runtime/text/cp850.h"
+#include "runtime/text/strings.h"
+#include "runtime/value/variables.h"
+#include "shell/locking.h"
+#include "shell/screen_helpers.h"
+
+namespace taxelia {
+namespace {
+
+// One line per model; a model that joins the batches adds its line here.
+const std::array kMembers{
+    BatchMember{"111", I111, std::nullopt},
+    BatchMember{"115", I115, ""},
+    BatchMember{"123", I123, "12301 "},
+};
+
+constexpr int kListArea = 10;
+constexpr std::size_t kFileNameLength = 11;  // "130221T.005"
+constexpr std::size_t kNameInCommand = 9;  // where the name starts in "if exist 130221T.005 call ..."
+
+rt::Variables& vars() { return rt::globals(); }
+
+// Shows a failure on the message row and waits for the operator to read it.
+void report(std::string_view text) {
+  warn(text);
+  rt::console().inkey();
+  clear_message();
+}
+
+// Removes a file of the previous batch, named by a line of the list table, when the line
+// names one the batches write.
+void delete_listed(std::string_view line, std::size_t at, std::string_view model, std::string_view folder) {
+  const std::string name = rt::substr(line, at + 1, kFileNameLength);
+  if (!is_batch_file_name(name, model)) return;
+  std::error_code ignored;
+  std::filesystem::remove(rt::dos_path(std::string(folder) + name), ignored);
+}
+
+// Opens the list table on the batch's first declaration and, when asked, deletes the files it
+// names and empties it. True with the table open in the selected area 10.
+bool open_list(std::string_view model, bool internet) {
+  const std::string table = std::string(internet ? "INTER" : "PAPEL") + std::string(model);
+  rt::Table* open = areas().table(kListArea);
+  const bool first = vars().number("MCANTIDEC") == 0;
+  if (!first && open != nullptr && areas().alias(kListArea) == table) return true;
+  if (!NETUSE(table + ".DBF", true)) {
+    report(rt::cp("FICHERO ") + table + rt::cp(" EN USO EN OTRO PUESTO. Pulse una tecla . . ."));
+    return false;
+  }
+  if (!first) return true;  // a batch whose list was closed early goes on adding to it
+  rt::Table& list = areas().current();
+  const bool renew = !internet || vars().text("M_COPIA") == "+";
+  if (!renew) return true;
+  const std::string folder = internet ? "\\AEAT\\" + std::string(model) + "\\" : std::string();
+  const std::size_t at = internet ? 0 : kNameInCommand;
+  for (list.go_top(); !list.eof(); list.skip(1)) delete_listed(list.get("TEXTO").text(), at, model, folder);
+  list.zap();
+  if (!internet) rt::copy_table(list, rt::dos_path(table + ".BAN"));
+  return true;
+}
+
+// Adds the declaration's line to the list and, after the batch's last declaration, writes the
+// command file (plain paper) and closes the list. False when the list could not be had.
+bool keep_list(std::string_view model, bool internet, const std::string& name, const std::string& period,
+               const std::string& number) {
+  areas().select(kListArea);
+  if (!open_list(model, internet)) return false;
+  rt::Table& list = areas().current();
+  const std::string line = internet ? name
+                                    : "if exist " + name + " call papelliq " + std::string(model) + " " + period +
+                                          " " + number + " " + vars().text("M_COPIA_P");
+  list.append_blank();
+  list.put("TEXTO", rt::Value(line));
+  if (vars().number("MCANTIDEC") == vars().number("MCANTIDAD") - 1) {
+    if (!internet) rt::copy_sdf(list, rt::dos_path("PAPEL" + std::string(model) + ".BAT"));
+    areas().close(kListArea);
+  }
+  return true;
+}
+
+}  // namespace
+
+const BatchMember* find_batch_member(std::string_view model) {
+  for (const BatchMember& member : kMembers)
+    if (member.model == model) return &member;
+  return nullptr;
+}
+
+bool is_batch_file_name(std::string_view name, std::string_view model) {
+  if (name.size() != kFileNameLength || !name.starts_with(model) || model.size() != 3 || name[7] != '.') return false;
+  for (std::size_t i = 3; i < 7; ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (!std::isdigit(c) && !(c >= 'A' && c <= 'Z') && c != ' ') return false;
+  }
+  for (std::size_t i = 8; i < kFileNameLength; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+bool F_PAPEL(std::string_view model) {
+  const BatchMember* member = find_batch_member(model);
+  if (member == nullptr) throw std::logic_error("F_PAPEL: no batch member for model " + std::string(model));
+  const bool internet = vars().text("MINTERNET") == "+";
+  if (!internet && !member->paper_prefix)
+    throw std::logic_error("F_PAPEL: model " + std::string(model) + " is not printed on plain paper");
+
+  const std::string period = rt::substr(vars().text("MPERIODO"), 1, 4);
+  const std::string number = declarant_number_3();
+  const std::string name = std::string(model) + period + "." + number;
+  if (vars().number("MCANTIDEC") > -1 && !keep_list(model, internet, name, period, number)) return false;
+
+  const std::string file = internet ? "\\AEAT\\" + std::string(model) + "\\" + name : name;
+  vars().set("M_DISCO", file);
+  vars().set("MOPCION", internet ? "6" : "7");
+  show_message("GRABANDO DATOS EN FICHERO PUENTE -> " + file);
+  const RecordFrame frame = internet ? RecordFrame{envelope_open(model, period), envelope_close(model, period)}
+                                     : RecordFrame{std::string(*member->paper_prefix), {}};
+  const std::string failure = write_record_file(file, frame, member->body);
+  if (!failure.empty()) {
+    report("NO SE HA PODIDO GRABAR " + file + " : " + failure);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace taxelia

@@ -1,0 +1,42 @@
+#pragma once
+// The batch preparation family: for each declaration of a print batch, the member of its model
+// writes the declaration's electronic record into a file of its own and keeps the list of the
+// batch's files in the model's list table (work area 10, opened exclusively).
+//
+//   internet batch (MINTERNET "+"): the file \AEAT\<model>\<model><period>.<nnn> holds the
+//   record in the same envelope as the direct output of a single declaration; the list table
+//   INTER<model> names the files, so that a later batch can delete them (M_COPIA "+").
+//   plain paper: the bridge file <model><period>.<nnn> of the working folder holds the record
+//   after the model's short prefix, for the printing command; the list table PAPEL<model>
+//   becomes the command file PAPEL<model>.BAT when the batch's last declaration is written.
+//
+// The batch globals: MCANTIDEC (0 the first declaration, MCANTIDAD - 1 the last, -1 a single
+// declaration written on its own, which keeps no list), MCANTIDAD, M_COPIA, M_COPIA_P ("S"/"N",
+// the office copy), MNUMERO, MPERIODO; the declaration current in work area MAREA and the
+// declarant in work area 2.
+#include <optional>
+#include <string_view>
+
+namespace taxelia {
+
+struct BatchMember {
+  std::string_view model;
+  void (*body)();  // writes the record body at MCOL (I111 ...)
+  // Given when the model is printed on plain paper: what precedes the body in a bridge file.
+  std::optional<std::string_view> paper_prefix;
+};
+
+// The member of a model; nullptr for a model without one.
+const BatchMember* find_batch_member(std::string_view model);
+
+// Writes the current declaration of a batch with the member of `model`. True when its file was
+// written; otherwise the reason is on the message row (the batch's list is kept whole either
+// way). std::logic_error for a model without a member.
+bool F_PAPEL(std::string_view model);
+
+// True for a name of the form the batches write: the model, four characters of period (digits,
+// capital letters or blanks), "." and three digits ("130221T.005"). Only such names are ever
+// deleted when a list table is emptied.
+bool is_batch_file_name(std::string_view name, std::string_view model);
+
+}  // namespace taxelia

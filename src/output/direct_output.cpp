@@ -1,0 +1,146 @@
+#include "output/direct_output.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "output/batch_members.h"
+#include "output/record_file.h"
+#include "runtime/form/getlist.h"
+#include "runtime/keys/keys.h"
+#include "runtime/screen/console.h"
+#include "runtime/system/paths.h"
+#include "runtime/system/viewer.h"
+#include "runtime/text/cp850.h"
+#include "runtime/text/strings.h"
+#include "runtime/value/variables.h"
+#include "shell/app_state.h"
+#include "shell/locking.h"
+#include "shell/menus.h"
+#include "shell/pickers.h"
+#include "shell/screen_helpers.h"
+
+namespace taxelia {
+namespace {
+
+constexpr int kTextCol = 10;
+constexpr int kMarkPromptCol = 53;
+constexpr std::string_view kAgencyAddress = "https://sede.agenciatributaria.gob.es";
+// The plain-paper models whose printing may leave conversion errors, in the order shown.
+constexpr std::array<std::string_view, 4> kPaperModels = {"115", "123", "130", "131"};
+
+rt::Variables& vars() { return rt::globals(); }
+rt::Screen& screen() { return rt::console().screen(); }
+
+void show_explanation(const std::string& model, const std::string& number) {
+  screen().write(3, 1, std::string(78, ' '));  // the title of the entry screen left behind
+  F_CENTRA(3, 1, 78, " 1.x.I.- PREPARACION FICHERO INTERNET : MODELO " + model + " ");
+  const std::string file = "\\Aeat\\" + model + "\\" + model + vars().text("MPERIODO") + "." + number;
+  screen().write(6, kTextCol, rt::cp("Con esta opción se prepara el fichero en formato BOE"));
+  screen().write(7, kTextCol, file + " del disco servidor del programa");
+  screen().write(8, kTextCol, rt::cp("que podrá importar desde la página web :"));
+  screen().write(9, kTextCol, std::string(kAgencyAddress) + ",");
+  screen().write(10, kTextCol, "\"Presentar y consultar de declaraciones\".");
+}
+
+// "¿ PREPARAR ?": true to write the file, false for "-" (or Esc).
+bool ask_prepare() {
+  alert();
+  vars().set("MPAGINA", " ");
+  bind_key('-', F_SETMENU);
+  show_message(rt::cp("¿ PREPARAR ?  [ ]  [-] Salir "));
+  F_GET(kMessageRow, kAnswerCol, "MPAGINA", "!", {}, [] { return F_MENU(vars().text("MPAGINA"), " -"); });
+  rt::getlist().read();
+  unbind_key('-');
+  return vars().text("MPAGINA") == " " && rt::getlist().last_key() != rt::key::kEsc;
+}
+
+// The marking question; the declaration becomes printed ("+ ") or stays pending ("- ").
+void ask_marking(rt::Table& declaration) {
+  alert();
+  vars().set("MCORRECTO", " ");
+  show_message(rt::cp("¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?"));
+  screen().write(kMessageRow, kMarkPromptCol, rt::cp("[ ] [+] Sí / [-] No"));
+  F_GET(kMessageRow, kMarkPromptCol + 1, "MCORRECTO", "#", {},
+        [] { return F_MENU(vars().text("MCORRECTO"), "+-"); });
+  rt::getlist().read();
+  declaration.put("ESTADO", rt::Value(vars().text("MCORRECTO") == "+" ? "+ " : "- "));
+}
+
+// Writes the internet file; false (the reason shown) when it could not be written.
+bool write_internet_file(const BatchMember& member, rt::Table& declaration, const std::string& number) {
+  const std::string model(member.model);
+  const std::string period = declaration.get("PERIODO").text();
+  const std::string file = "\\AEAT\\" + model + "\\" + model + period + "." + number;
+  vars().set("MOPCION", "6");
+  vars().set("MINTERNET", "+");
+  vars().set("M_DISCO", file);
+  show_message("PREPARANDO DATOS EN FICHERO PUENTE -> " + file);
+  const std::string failure =
+      write_record_file(file, {envelope_open(model, period), envelope_close(model, period)}, member.body);
+  if (!failure.empty()) {
+    warn("NO SE HA PODIDO GRABAR " + file + " : " + failure);
+    rt::console().inkey();
+    return false;
+  }
+  show_message("PREPARANDO PARA PDF ...");
+  return true;
+}
+
+}  // namespace
+
+void IMPDIREC() {
+  const int area = areas().selected();
+  rt::Table& declaration = areas().current();
+  for (const char* name : {"MCORRECTO", "M_COPIA", "M_COPIA_P"}) vars().set(name, " ");
+  vars().set("MINTERNET", "-");
+  vars().set("M_DISCO", "");
+  vars().set("MCANTIDEC", -1);
+  vars().set("MAREA", area);
+  restore_menu_background();
+  show_declarant_line();
+  if (rt::is_blank(vars().text("MMODELO"))) vars().set("MMODELO", rt::alltrim(declaration.get("MODELO").text()));
+
+  const BatchMember* member = find_batch_member(vars().text("MMODELO"));
+  if (member == nullptr) {
+    not_available();
+  } else {
+    const std::string number = declarant_number_3();
+    show_explanation(std::string(member->model), number);
+    const bool written = !ask_prepare() || write_internet_file(*member, declaration, number);
+    areas().select(area);
+    if (written) ask_marking(declaration);
+  }
+  clear_message();
+  vars().set("MMENSAJE", "");
+  vars().set("MMODELO", "");
+}
+
+void VISUAERR() {
+  restore_menu_background();
+  const std::string caption = " 1.9.- VISUALIZAR ERRORES IMPRESION PDF ";
+  F_CENTRA(3, 1, 78, caption);
+  show_declarant_line();
+  const std::string number = declarant_number_3();
+  bool shown = false;
+  for (std::string_view model : kPaperModels) {
+    const std::string name = ".\\PDF\\" + std::string(model) + "ERROR." + number;
+    const std::filesystem::path file = rt::dos_path(name);
+    if (!std::filesystem::is_regular_file(file)) continue;
+    shown = true;
+    F_CENTRA(3, 1, 78, caption + "MOD. " + std::string(model) + " ");
+    show_message("Fichero " + name + ". Pulse la tecla [Esc] para Salir");
+    std::string error;
+    if (!rt::view_file(file, {5, 1, 21, 78}, error)) {
+      warn(error);
+      rt::console().inkey();
+    }
+  }
+  if (!shown) {
+    warn(rt::cp("¡ DECLARACIONES SIN ERRORES !. Pulse una tecla ..."));
+    rt::console().inkey();
+  }
+  clear_message();
+}
+
+}  // namespace taxelia

@@ -1,0 +1,65 @@
+#include "output/record_file.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "runtime/printer/printer.h"
+#include "runtime/system/paths.h"
+#include "runtime/text/strings.h"
+#include "runtime/value/variables.h"
+#include "output/withholding_records.h"
+#include "shell/locking.h"
+
+namespace taxelia {
+
+std::string envelope_open(std::string_view model, std::string_view period) {
+  return "<T" + std::string(model) + "020" + std::string(period) + "0000>";
+}
+
+std::string envelope_close(std::string_view model, std::string_view period) {
+  return "</T" + std::string(model) + "020" + std::string(period) + "0000>";
+}
+
+std::string declarant_number_3() {
+  const auto number = static_cast<long>(rt::globals().number("MNUMERO"));
+  return rt::padl(std::to_string(number), 3, '0');
+}
+
+std::string write_record_file(std::string_view file_name, const RecordFrame& frame, void (*body)()) {
+  rt::Variables& vars = rt::globals();
+  rt::Printer& printer = rt::printer();
+  try {
+    // The agency's folder of a model may not have been made yet on this installation.
+    std::error_code ignored;
+    std::filesystem::create_directories(rt::dos_path(file_name).parent_path(), ignored);
+  } catch (const rt::PathError& e) {
+    return e.what();
+  }
+  // A print file left open by an earlier failure had its error reported then.
+  (void)printer.close_file();
+  if (!printer.open_file(file_name)) {
+    (void)printer.close_file();
+    return printer.error();
+  }
+  printer.set_position(0, 0);
+  vars.set("MCOL", 0);
+  areas().select(static_cast<int>(vars.number("MAREA")));
+  try {
+    write_record_piece(frame.before);
+    body();
+    write_record_piece(frame.after);
+  } catch (const std::exception& e) {
+    // Whatever was written so far must not stay behind looking like a finished record.
+    (void)printer.close_file();
+    std::error_code ignored;
+    std::filesystem::remove(printer.file(), ignored);
+    vars.set("MCOL", 0);
+    return e.what();
+  }
+  vars.set("MCOL", 0);
+  if (!printer.close_file()) return printer.error();
+  return {};
+}
+
+}  // namespace taxelia

@@ -1,0 +1,30 @@
+#pragma once
+// Writing one declaration's electronic record into a file of its own: the internet file of the
+// tax agency's folders and the plain-paper bridge file of the working folder.
+#include <string>
+#include <string_view>
+
+namespace taxelia {
+
+// The envelope of an internet file of a periodic return: "<T" + model + "020" + period + "0000>"
+// before the record and "</T" + the same after it (period: year and period, as "221T").
+std::string envelope_open(std::string_view model, std::string_view period);
+std::string envelope_close(std::string_view model, std::string_view period);
+
+// The declarant number of MNUMERO in three digits, as file names carry it ("005").
+std::string declarant_number_3();
+
+// What goes around the record body in the file.
+struct RecordFrame {
+  std::string before;
+  std::string after;
+};
+
+// Creates the file (its folder too, when missing; an existing file is replaced), points the
+// printer at it with the counters at line 0, column 0 and MCOL 0, selects MAREA, writes the
+// frame's opening, runs body, writes the frame's closing and closes the file. The printer goes
+// back to the screen and MAREA stays selected. Returns "" when the whole file was written,
+// otherwise why not; a file that could not be completed is removed.
+std::string write_record_file(std::string_view file_name, const RecordFrame& frame, void (*body)());
+
+}  // namespace taxelia

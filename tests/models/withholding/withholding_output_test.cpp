@@ -1,0 +1,144 @@
+// From entry to filed file: a declarant filing 111, 115 and 123 enters the first quarter's
+// returns from its declaration menu, finishes each one and has it prepared at once; the files
+// of the tax agency's folders hold the envelope, the auxiliary block and the page record, and
+// the declarations are marked printed. A file that cannot be written leaves the return pending.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "declarants/declaration_menu.h"
+#include "declarants/declaration_menu_models.h"
+#include "models/withholding/withholding.h"
+#include "output/direct_output.h"
+#include "runtime/keys/keys.h"
+#include "runtime/printer/printer.h"
+#include "runtime/system/paths.h"
+#include "runtime/text/strings.h"
+#include "shell/menus.h"
+#include "shell/picker_fixture.h"
+
+namespace taxelia::testing {
+namespace {
+
+constexpr int kDeclarant = 5;
+
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class DirectOutputTest : public PickerTest {
+ protected:
+  void SetUp() override {
+    PickerTest::SetUp();
+    work_on_declarant_with_account(kDeclarant, "DECLARANTE CINCO SL");
+    rt::Table& declarants = table("EMPRESAS");
+    declarants.lock_record();
+    declarants.put("NIF", "B12345674");
+    declarants.put("RETENCION", "ACE");
+    declarants.unlock();
+    vars().set("MNOMBRE", "DECLARANTE CINCO SL");
+    vars().set("MRETENCION", "ACE");
+    vars().set("MFRACCIONA", "");
+    vars().set("MIVA", "");
+    vars().set("MSOCIEDAD", "");
+    vars().set("MMEMDOS", "+");
+    vars().set("MMENSAJE", "");
+    connect_entry_routines({{"111", M111}, {"115", M115}, {"123", M123}});
+    connect_routine("IMPDIREC", IMPDIREC);
+    rt::printer().set_resolver([](std::string_view name) { return rt::dos_path(name); });  // as the program does
+  }
+  void TearDown() override {
+    rt::printer().set_resolver([](std::string_view name) { return std::filesystem::path(name); });
+    PickerTest::TearDown();
+  }
+  // Keys written as text: "|" is Enter, ">" is PgDn, any other character is typed.
+  void keys(std::string_view sequence) {
+    for (char c : sequence) {
+      if (c == '|')
+        press(rt::key::kEnter);
+      else if (c == '>')
+        press(rt::key::kPgDn);
+      else
+        type(std::string(1, c));
+    }
+  }
+  std::filesystem::path agency_file(const std::string& model) const {
+    return office_.root() / "AEAT" / model / (model + "221T.005");
+  }
+  std::string state_of(const std::string& model) {
+    rt::Table& t = table("RETEN");
+    for (t.go_top(); !t.eof(); t.skip(1))
+      if (t.get("MODELO").text() == model) return t.get("ESTADO").text();
+    return "(none)";
+  }
+};
+
+TEST_F(DirectOutputTest, EachReturnIsFiledAtOnceAndMarkedPrinted) {
+  keys("3");
+  keys("+3|1000|150|>>>>>");  // 111: work income in money, the other groups left empty
+  keys("|||");                 // no earlier return; the declarant's account proposed and kept
+  keys("|+P");                 // accepted, finished, prepared at once
+  backend_.probe([] {
+    EXPECT_EQ(cells(3, 1, 78).find(" 1.x.I.- PREPARACION FICHERO INTERNET : MODELO 111 ") != std::string::npos, true);
+    EXPECT_EQ(cells(7, 10, 53), "\\Aeat\\111\\111221T.005 del disco servidor del programa");
+    EXPECT_EQ(cells(23, 4, 29), "¿ PREPARAR ?  [ ]  [-] Salir ");
+  });
+  keys("|");
+  backend_.probe([] { EXPECT_EQ(cells(23, 4, 48), "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?"); });
+  keys("+");
+  keys("+1|1000||||||+P|+");      // 115: one landlord, the withholding proposed
+  keys("+1|1000||||||||+P|+");     // 123: one payee, the withholding proposed
+  keys("-");                       // leaves the declaration menu
+  LIQENTRA();
+
+  const struct {
+    const char* model;
+    std::size_t page_length;
+    const char* page_start;
+  } cases[] = {
+      {"111", 1000, "<T11101000> UB12345674DECLARANTE CINCO SL"},
+      {"115", 500, "<T11501000> UB12345674DECLARANTE CINCO SL"},
+      {"123", 500, "<T12301000> UB12345674DECLARANTE CINCO SL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    const std::string model = c.model;
+    const std::string bytes = file_bytes(agency_file(model));
+    const std::string open = "<T" + model + "020221T0000>";
+    const std::string close = "</T" + model + "020221T0000>";
+    ASSERT_EQ(bytes.size(), open.size() + 311 + c.page_length + close.size());
+    EXPECT_TRUE(bytes.starts_with(open + "<AUX>"));
+    EXPECT_EQ(bytes.substr(open.size() + 305, 6), "</AUX>");
+    EXPECT_EQ(bytes.substr(open.size() + 311, std::string(c.page_start).size()), c.page_start);
+    EXPECT_TRUE(bytes.ends_with("</T" + model + "01000>" + close));
+    EXPECT_EQ(state_of(model), "+ ");
+  }
+}
+
+TEST_F(DirectOutputTest, AFileThatCannotBeWrittenLeavesTheReturnPending) {
+  std::filesystem::create_directories(office_.root() / "AEAT");
+  std::ofstream(office_.root() / "AEAT" / "111") << "not a folder";  // the 111 folder cannot be made
+  keys("3");
+  keys("+3|1000|150|>>>>>|||");
+  keys("|+P|");  // finished and prepared: the file cannot be created
+  backend_.probe([] { EXPECT_EQ(cells(23, 4, 32), "NO SE HA PODIDO GRABAR \\AEAT\\111"); });
+  keys("x");                         // read; no marking question follows
+  keys("+1|1000||||||+P-");          // 115: "-" at "¿ PREPARAR ?" writes nothing
+  backend_.probe([] { EXPECT_EQ(cells(23, 4, 48), "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?"); });
+  keys("-");                         // and it stays pending
+  keys("+1|1000||||||||+-");         // 123 finished, left pending
+  keys("-");
+  LIQENTRA();
+
+  EXPECT_EQ(state_of("111"), "- ");
+  EXPECT_EQ(state_of("115"), "- ");
+  EXPECT_EQ(state_of("123"), "- ");
+  EXPECT_FALSE(std::filesystem::exists(agency_file("115")));
+  EXPECT_EQ(mark_of(kDeclarant), "  ");  // released on leaving, as always
+}
+
+}  // namespace
+}  // namespace taxelia::testing
