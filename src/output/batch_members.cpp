@@ -85,10 +85,7 @@ bool keep_list(std::string_view model, bool internet, const std::string& name, c
                                           " " + number + " " + vars().text("M_COPIA_P");
   list.append_blank();
   list.put("TEXTO", rt::Value(line));
-  if (vars().number("MCANTIDEC") == vars().number("MCANTIDAD") - 1) {
-    if (!internet) rt::copy_sdf(list, rt::dos_path("PAPEL" + std::string(model) + ".BAT"));
-    areas().close(kListArea);
-  }
+  if (vars().number("MCANTIDEC") == vars().number("MCANTIDAD") - 1) finish_batch_list();
   return true;
 }
 
@@ -98,6 +95,14 @@ const BatchMember* find_batch_member(std::string_view model) {
   for (const BatchMember& member : kMembers)
     if (member.model == model) return &member;
   return nullptr;
+}
+
+void finish_batch_list() {
+  rt::Table* list = areas().table(kListArea);
+  if (list == nullptr) return;
+  const std::string name = areas().alias(kListArea);
+  if (name.starts_with("PAPEL")) rt::copy_sdf(*list, rt::dos_path(name + ".BAT"));
+  areas().close(kListArea);
 }
 
 bool is_batch_file_name(std::string_view name, std::string_view model) {

@@ -34,6 +34,10 @@ const BatchMember* find_batch_member(std::string_view model);
 // way). std::logic_error for a model without a member.
 bool F_PAPEL(std::string_view model);
 
+// Completes a list the batch left open (fewer declarations were written than were counted):
+// a plain-paper list becomes its command file, and the list is closed. Nothing when none is open.
+void finish_batch_list();
+
 // True for a name of the form the batches write: the model, four characters of period (digits,
 // capital letters or blanks), "." and three digits ("130221T.005"). Only such names are ever
 // deleted when a list table is emptied.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "output/batch_members.h"
+#include "output/prompts.h"
 #include "output/record_file.h"
 #include "runtime/form/getlist.h"
 #include "runtime/keys/keys.h"
@@ -24,7 +25,7 @@ namespace taxelia {
 namespace {
 
 constexpr int kTextCol = 10;
-constexpr int kMarkPromptCol = 53;
+constexpr int kMarkAnswerCol = 54;
 constexpr std::string_view kAgencyAddress = "https://sede.agenciatributaria.gob.es";
 // The plain-paper models whose printing may leave conversion errors, in the order shown.
 constexpr std::array<std::string_view, 4> kPaperModels = {"115", "123", "130", "131"};
@@ -33,7 +34,6 @@ rt::Variables& vars() { return rt::globals(); }
 rt::Screen& screen() { return rt::console().screen(); }
 
 void show_explanation(const std::string& model, const std::string& number) {
-  screen().write(3, 1, std::string(78, ' '));  // the title of the entry screen left behind
   F_CENTRA(3, 1, 78, " 1.x.I.- PREPARACION FICHERO INTERNET : MODELO " + model + " ");
   const std::string file = "\\Aeat\\" + model + "\\" + model + vars().text("MPERIODO") + "." + number;
   screen().write(6, kTextCol, rt::cp("Con esta opción se prepara el fichero en formato BOE"));
@@ -45,26 +45,10 @@ void show_explanation(const std::string& model, const std::string& number) {
 
 // "¿ PREPARAR ?": true to write the file, false for "-" (or Esc).
 bool ask_prepare() {
-  alert();
-  vars().set("MPAGINA", " ");
   bind_key('-', F_SETMENU);
-  show_message(rt::cp("¿ PREPARAR ?  [ ]  [-] Salir "));
-  F_GET(kMessageRow, kAnswerCol, "MPAGINA", "!", {}, [] { return F_MENU(vars().text("MPAGINA"), " -"); });
-  rt::getlist().read();
+  const bool prepare = ask_answer(rt::cp("¿ PREPARAR ?  [ ]  [-] Salir "), "MPAGINA", " -", kAnswerCol) == " ";
   unbind_key('-');
-  return vars().text("MPAGINA") == " " && rt::getlist().last_key() != rt::key::kEsc;
-}
-
-// The marking question; the declaration becomes printed ("+ ") or stays pending ("- ").
-void ask_marking(rt::Table& declaration) {
-  alert();
-  vars().set("MCORRECTO", " ");
-  show_message(rt::cp("¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?"));
-  screen().write(kMessageRow, kMarkPromptCol, rt::cp("[ ] [+] Sí / [-] No"));
-  F_GET(kMessageRow, kMarkPromptCol + 1, "MCORRECTO", "#", {},
-        [] { return F_MENU(vars().text("MCORRECTO"), "+-"); });
-  rt::getlist().read();
-  declaration.put("ESTADO", rt::Value(vars().text("MCORRECTO") == "+" ? "+ " : "- "));
+  return prepare;
 }
 
 // Writes the internet file; false (the reason shown) when it could not be written.
@@ -109,7 +93,10 @@ void IMPDIREC() {
     show_explanation(std::string(member->model), number);
     const bool written = !ask_prepare() || write_internet_file(*member, declaration, number);
     areas().select(area);
-    if (written) ask_marking(declaration);
+    if (written) {
+      const bool printed = ask_mark_printed(rt::cp("¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?"), kMarkAnswerCol);
+      declaration.put("ESTADO", rt::Value(printed ? "+ " : "- "));
+    }
   }
   clear_message();
   vars().set("MMENSAJE", "");

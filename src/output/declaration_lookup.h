@@ -1,0 +1,24 @@
+#pragma once
+// Finding a declarant's declaration of the model chosen in the print menu: the period it was
+// entered for follows the declarant's letters (monthly filers of 111, 115, 123, 303 and 349),
+// and model 190 keeps its state in the declarant record itself.
+#include <string>
+#include <string_view>
+
+#include "runtime/table/table.h"
+
+namespace taxelia {
+
+// Models whose monthly and quarterly declarations of one period are produced together.
+bool has_monthly_filers(std::string_view model);
+
+// The period key of the declarant's declaration (the declarant current in area 2): year and
+// month for a monthly filer of the model, otherwise the quarterly key given.
+std::string declaration_period(std::string_view model, std::string_view quarterly_key);
+
+// The table holding the state of the declarant's declaration of MMODELO, positioned on it:
+// the declaration in work area MAREA, or for 190 the declarant record when it has payees.
+// nullptr when there is none. The period used is left in MPERIODO.
+rt::Table* find_declarant_declaration(std::string_view quarterly_key);
+
+}  // namespace taxelia

@@ -1,0 +1,233 @@
+// Options 6 and 7 of the print menu: a batch of one model's finished declarations for a range
+// of declarants, written as internet files or prepared for plain paper, then marked printed.
+//
+// The batch is the working mark "I " on the declarants taken by the counting pass; it is given
+// back on every way out. Declarants reserved by a workstation ("R ") or in another batch are
+// left out.
+#include <functional>
+#include <string>
+
+#include "declarants/entry_cycle_record.h"
+#include "output/batch_members.h"
+#include "output/declaration_lookup.h"
+#include "output/print_menu_parts.h"
+#include "output/prompts.h"
+#include "runtime/form/getlist.h"
+#include "runtime/form/picture.h"
+#include "runtime/keys/keys.h"
+#include "runtime/screen/console.h"
+#include "runtime/text/cp850.h"
+#include "runtime/text/strings.h"
+#include "runtime/value/variables.h"
+#include "shell/locking.h"
+#include "shell/menus.h"
+#include "shell/pickers.h"
+#include "shell/range_prompt.h"
+#include "shell/screen_helpers.h"
+#include "shell/table_set.h"
+
+namespace taxelia {
+namespace {
+
+constexpr int kDeclarantArea = 2;
+constexpr std::string_view kBatchMark = "I ";
+
+rt::Variables& vars() { return rt::globals(); }
+rt::Screen& screen() { return rt::console().screen(); }
+rt::Table& declarants() { return *areas().table(kDeclarantArea); }
+int number_of(const rt::Table& declarant) { return static_cast<int>(declarant.get("NUMERO").number()); }
+
+// Sets the working mark of the current declarant under its record lock, waiting for it.
+void set_mark(std::string_view mark) {
+  areas().select(kDeclarantArea);
+  RECLOCK(0);
+  declarants().put("CARACTER", rt::Value(std::string(mark)));
+  declarants().unlock();
+}
+
+// Gives every declarant of the batch its blank mark back.
+void release_batch() {
+  rt::Table& table = declarants();
+  for (table.go_top(); !table.eof(); table.skip(1))
+    if (table.get("CARACTER").text() == kBatchMark) set_mark("  ");
+  flush_if_asked();
+}
+
+// Takes the declarant of a declaration into the batch when it is free; true when taken.
+bool take_declarant(int number) {
+  if (!declarants().seek(rt::Value(number))) return false;
+  areas().select(kDeclarantArea);
+  RECLOCK(0);  // a declarant another workstation is writing is waited for
+  const bool free = rt::is_blank(declarants().get("CARACTER").text());
+  if (free) declarants().put("CARACTER", rt::Value(std::string(kBatchMark)));
+  declarants().unlock();
+  return free;
+}
+
+// One counting pass over the declarations of a period key.
+int count_period(const std::string& period, int first, int last) {
+  const std::string model = vars().text("MMODELO");
+  rt::Table& table = *areas().table(static_cast<int>(vars().number("MAREA")));
+  const std::string end = declaration_key(period, model, last);
+  int count = 0;
+  table.seek(rt::Value(period + model));
+  for (; !table.eof(); table.skip(1)) {
+    const int number = static_cast<int>(table.get("EMPRESA").number());
+    if (declaration_key(table.get("PERIODO").text(), table.get("MODELO").text(), number) > end) break;
+    if (number >= first && table.get("ESTADO").text() == "- " && take_declarant(number)) ++count;
+  }
+  return count;
+}
+
+// Model 190 keeps its state in the declarant record.
+int count_declarants(int first, int last) {
+  int count = 0;
+  rt::Table& table = declarants();
+  for (table.go_top(); !table.eof() && number_of(table) <= last; table.skip(1)) {
+    if (number_of(table) < first || table.get("ESTADO").text() != "- ") continue;
+    const auto recno = table.recno();
+    if (take_declarant(number_of(table))) ++count;
+    table.go_to(recno);
+  }
+  return count;
+}
+
+int counting_pass(const std::string& quarterly_key, int first, int last) {
+  clear_message();
+  show_message(rt::cp("Contando Cantidad entre límites . . ."));
+  vars().set("MTOTHOJAS", 0);
+  const std::string model = vars().text("MMODELO");
+  if (model == "190") return count_declarants(first, last);
+  int count = count_period(quarterly_key, first, last);
+  if (has_monthly_filers(model)) count += count_period(vars().text("MMEMEJER") + vars().text("MMEMMES"), first, last);
+  vars().set("MPERIODO", quarterly_key);
+  return count;
+}
+
+// Walks the declarants of the batch in number order and gives each one's declaration, when it
+// still exists and is still pending, to `visit`, up to `maximum` of them or until visit says stop.
+void for_each_in_batch(const std::string& quarterly_key, int maximum, const std::function<bool(rt::Table&)>& visit) {
+  int done = 0;
+  rt::Table& table = declarants();
+  for (table.go_top(); !table.eof() && done < maximum; table.skip(1)) {
+    if (table.get("CARACTER").text() != kBatchMark) continue;
+    const auto recno = table.recno();
+    vars().set("MNUMERO", number_of(table));
+    rt::Table* declaration = find_declarant_declaration(quarterly_key);
+    if (declaration != nullptr && declaration->get("ESTADO").text() == "- ") {
+      ++done;
+      if (!visit(*declaration)) break;
+    }
+    table.go_to(recno);
+  }
+  vars().set("MPERIODO", quarterly_key);
+}
+
+// The maximum to produce and the office copy (plain paper) or the deletion of the previous
+// files (internet); false when the operator left with Esc.
+bool ask_maximum(bool internet, int count) {
+  alert();
+  vars().set("M_ULTIMA_T", 0);
+  bind_key(rt::key::kEsc, F_SETVALID);
+  vars().set("MCANTIDAD", count);
+  vars().set("M_COPIA", " ");
+  screen().write(14, 2, rt::cp("Cantid.Máxim. a Imprimir: "));
+  F_GET(14, 28, "MCANTIDAD", "999", {}, [count] {
+    const double n = vars().number("MCANTIDAD");
+    return n >= 0 && n <= count;
+  });
+  screen().write(17, 2, internet ? "Borrar fich. anteriores :       [+] Si" : "Imprimir copia despacho :       [+] Si");
+  F_GET(17, 31, "M_COPIA", "!", {}, [] { return F_MENU(vars().text("M_COPIA"), " +"); });
+  rt::getlist().read();
+  unbind_key(rt::key::kEsc);
+  if (!internet) vars().set("M_COPIA_P", vars().text("M_COPIA") == "+" ? "S" : "N");
+  return vars().number("M_ULTIMA_T") != rt::key::kEsc && vars().number("MCANTIDAD") > 0;
+}
+
+// Writes the batch's declarations with the model's member.
+void produce(const std::string& quarterly_key, int maximum) {
+  const std::string model = vars().text("MMODELO");
+  vars().set("MCANTIDEC", 0);
+  for_each_in_batch(quarterly_key, maximum, [&](rt::Table&) {
+    const bool written = F_PAPEL(model);
+    vars().set("MCANTIDEC", vars().number("MCANTIDEC") + 1);
+    return written;
+  });
+  finish_batch_list();
+}
+
+void mark_printed(const std::string& quarterly_key, int maximum) {
+  const int area = static_cast<int>(vars().number("MAREA"));
+  for_each_in_batch(quarterly_key, maximum, [&](rt::Table& declaration) {
+    areas().select(&declaration == &declarants() ? kDeclarantArea : area);
+    RECLOCK(0);
+    declaration.put("ESTADO", rt::Value("+ "));
+    declaration.unlock();
+    return true;
+  });
+  flush_if_asked();
+}
+
+// One batch of the chosen model; the batch is released and the table set restored whatever
+// way it ends.
+void run_batch(bool internet) {
+  const std::string quarterly_key = vars().text("MPERIODO");
+  const std::string model = vars().text("MMODELO");
+  if (has_monthly_filers(model))
+    screen().write(5, 65, vars().text("MMEMMES") + "/" + vars().text("MMEMEJER") + " y " +
+                              rt::substr(vars().text("MMEMTRIM"), 1, 2) + "/" + vars().text("MMEMEJER"));
+  if (find_batch_member(model) == nullptr) {
+    not_available();  // the model's output arrives with the model
+    return;
+  }
+  if (!ask_declarant_range()) return;
+  const int count = counting_pass(quarterly_key, static_cast<int>(vars().number("MRENTAINI")),
+                                  static_cast<int>(vars().number("MRENTAFIN")));
+  vars().set("MCANTIDEC", count);
+  if (count == 0) {
+    alert();
+    show_message(rt::cp("¡ NO HAY PARA IMPRIMIR ENTRE LOS LIMITES ! "));
+    rt::console().inkey();
+    clear_message();
+    return;
+  }
+  show_message(rt::cp("Declaraciones entre límites = ") + rt::transform(rt::Value(count), "999"));
+  if (!ask_maximum(internet, count)) {
+    release_batch();
+    return;
+  }
+  const int maximum = static_cast<int>(vars().number("MCANTIDAD"));
+  if (ask_answer(rt::cp("¿ CONTINUAR ? [ ]  [-] Salir"), "MCORRECTO", " -", kAnswerCol) != "-") {
+    vars().set("MFIN", "NO");
+    produce(quarterly_key, maximum);
+  }
+  vars().set("MFIN", "SI");
+  if (ask_mark_printed(rt::cp("¿ MARCAR COMO IMPRESAS LAS DECLARACIONES PROCESADAS ?"), 59)) {
+    vars().set("MFIN", "MARCAR");
+    mark_printed(quarterly_key, maximum);
+  }
+  release_batch();
+}
+
+}  // namespace
+
+void batch_output(bool internet) {
+  for (;;) {
+    show_caption(internet ? " 2.6.- FICHEROS PARA INTERNET " : " 2.7.- PREPARACION PAPEL BLANCO EN LASER ");
+    if (internet) vars().set("MINTERNET", "+");
+    vars().set("MFIN", "NO");
+    vars().set("MMODELO", "   ");
+    vars().set("MCLASE", "");
+    vars().set("MAREA", kDeclarantArea);
+    vars().set("MPERIODO", "");
+    F_MODELO();
+    if (vars().text("MMODELO") == "-") {
+      F_CIERRA();
+      return;
+    }
+    run_batch(internet);
+    F_CIERRA();
+  }
+}
+
+}  // namespace taxelia

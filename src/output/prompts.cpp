@@ -1,0 +1,47 @@
+#include "output/prompts.h"
+
+#include "runtime/form/getlist.h"
+#include "runtime/keys/keys.h"
+#include "runtime/screen/console.h"
+#include "runtime/text/cp850.h"
+#include "runtime/text/strings.h"
+#include "runtime/value/variables.h"
+#include "shell/screen_helpers.h"
+
+namespace taxelia {
+namespace {
+
+rt::Variables& vars() { return rt::globals(); }
+
+}  // namespace
+
+std::string ask_answer(std::string_view prompt, const char* var, std::string_view choices, int answer_col,
+                       const char* picture, int prompt_col) {
+  rt::getlist().set_confirm(false);
+  alert();
+  vars().set(var, " ");
+  clear_message();
+  rt::console().screen().write(kMessageRow, prompt_col, prompt);
+  F_GET(kMessageRow, answer_col, var, picture, {},
+        [var, choices = std::string(choices)] { return F_MENU(vars().text(var), choices); });
+  rt::getlist().read();
+  restore_confirm();
+  // Esc leaves the question as "-" does where "-" is a choice.
+  if (rt::getlist().last_key() == rt::key::kEsc && choices.find('-') != std::string_view::npos) vars().set(var, "-");
+  return vars().text(var);
+}
+
+void notice(std::string_view text, int col) {
+  alert();
+  rt::console().screen().write(kMessageRow, col, text);
+  rt::console().inkey();
+  clear_message();
+}
+
+bool ask_mark_printed(std::string_view question, int answer_col) {
+  const std::string prompt =
+      rt::padr(question, static_cast<std::size_t>(answer_col - 1 - kMessageCol)) + rt::cp("[ ] [+] Sí / [-] No");
+  return ask_answer(prompt, "MCORRECTO", "+-", answer_col, "#") == "+";
+}
+
+}  // namespace taxelia
