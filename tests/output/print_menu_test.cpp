@@ -1,0 +1,186 @@
+// The print menu on an office folder: a plain-paper batch of finished 123 declarations from the
+// range prompt to the marking, with monthly filers taken in the second pass, reserved
+// declarants left out and the batch released; the refusals of the range and of option 1; and
+// option 8 ending the program for the launcher.
+#include "output/print_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "runtime/keys/keys.h"
+#include "runtime/printer/printer.h"
+#include "runtime/system/exit.h"
+#include "runtime/system/paths.h"
+#include "runtime/text/strings.h"
+#include "shell/picker_fixture.h"
+
+namespace taxelia::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using rt::testing::Child;
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class PrintMenuTest : public PickerTest {
+ protected:
+  void SetUp() override {
+    PickerTest::SetUp();
+    vars().set("MMEMDOS", "+");
+    rt::printer().set_resolver([](std::string_view name) { return rt::dos_path(name); });
+  }
+  void TearDown() override {
+    rt::printer().set_resolver([](std::string_view name) { return fs::path(name); });
+    PickerTest::TearDown();
+  }
+  // Keys written as text: "|" is Enter, any other character is typed.
+  void keys(std::string_view sequence) {
+    for (char c : sequence) {
+      if (c == '|')
+        press(rt::key::kEnter);
+      else
+        type(std::string(1, c));
+    }
+  }
+  // A declarant filing 123 (quarterly "E" or monthly "F") with a declaration in the given state.
+  static void declarant_with_123(int number, const std::string& letter, const std::string& state,
+                                 const std::string& mark = "  ") {
+    add_declarant(number, "DECLARANTE " + std::to_string(number), mark);
+    rt::Table& declarants = table("EMPRESAS");
+    declarants.seek(rt::Value(number));
+    declarants.lock_record();
+    declarants.put("RETENCION", letter);
+    declarants.unlock();
+    rt::Table& t = table("RETEN");
+    ASSERT_TRUE(t.append_blank());
+    t.put("PERIODO", letter == "F" ? "2201" : "221T");
+    t.put("MODELO", "123");
+    t.put("EMPRESA", number);
+    t.put("TRADINBAS", 1000);
+    t.put("TRADINRET", 190);
+    t.put("ESTADO", state);
+    t.unlock();
+  }
+  static std::string state_of(int number) {
+    rt::Table& t = table("RETEN");
+    for (t.go_top(); !t.eof(); t.skip(1))
+      if (t.get("EMPRESA").number() == number) return t.get("ESTADO").text();
+    return "(none)";
+  }
+};
+
+TEST_F(PrintMenuTest, PlainPaperBatchIsPreparedMarkedAndReleased) {
+  declarant_with_123(1, "E", "- ");
+  declarant_with_123(4, "F", "- ");        // monthly: its January declaration
+  declarant_with_123(6, "E", "- ", "R ");  // being entered on another workstation
+  declarant_with_123(8, "E", "  ");        // unfinished
+  declarant_with_123(9, "E", "- ");
+  keys("7123||");  // plain paper, model 123, every declarant
+  backend_.probe([] { EXPECT_EQ(cells(23, 4, 33), "Declaraciones entre límites =   3"); });
+  keys("|+");  // all three, with the office copy
+  keys("|");   // continue
+  backend_.probe([] {
+    EXPECT_EQ(cells(23, 4, 73), "¿ MARCAR COMO IMPRESAS LAS DECLARACIONES PROCESADAS ? [ ] [+] Sí / [-] No");
+  });
+  keys("+--");  // marked; leaves the model picker and the menu
+  LIQIMPRE();
+
+  std::string expected;
+  for (const char* line : {"if exist 123221T.001 call papelliq 123 221T 001 S",
+                           "if exist 1232201.004 call papelliq 123 2201 004 S",
+                           "if exist 123221T.009 call papelliq 123 221T 009 S"})
+    expected += rt::padr(line, 80) + "\r\n";
+  EXPECT_EQ(file_bytes(office_.folder() / "PAPEL123.BAT"), expected + "\x1A");
+  EXPECT_TRUE(file_bytes(office_.folder() / "1232201.004").starts_with("12301 <AUX>"));
+  for (int number : {1, 4, 9}) EXPECT_EQ(state_of(number), "+ ") << number;
+  EXPECT_EQ(state_of(6), "- ");
+  EXPECT_EQ(state_of(8), "  ");
+  for (int number : {1, 4, 8, 9}) EXPECT_EQ(mark_of(number), "  ") << number;
+  EXPECT_EQ(mark_of(6), "R ");
+  EXPECT_EQ(areas().table(10), nullptr);
+}
+
+TEST_F(PrintMenuTest, AMaximumBelowTheCountProducesTheFirstAndReleasesTheRest) {
+  for (int number : {2, 3, 5}) declarant_with_123(number, "E", "- ");
+  keys("6123||");  // internet files
+  keys("2||");     // two of three; earlier files kept
+  keys("|-");      // continue; not marked
+  keys("--");
+  LIQIMPRE();
+  EXPECT_TRUE(fs::exists(office_.root() / "AEAT" / "123" / "123221T.002"));
+  EXPECT_TRUE(fs::exists(office_.root() / "AEAT" / "123" / "123221T.003"));
+  EXPECT_FALSE(fs::exists(office_.root() / "AEAT" / "123" / "123221T.005"));
+  for (int number : {2, 3, 5}) {
+    EXPECT_EQ(state_of(number), "- ") << number;
+    EXPECT_EQ(mark_of(number), "  ") << number;
+  }
+}
+
+TEST_F(PrintMenuTest, RefusalsOfTheRangeAndOfOptionOne) {
+  declarant_with_123(5, "E", "  ");
+  keys("7123");
+  keys("5|3|");  // a range the wrong way round
+  backend_.probe([] { EXPECT_EQ(cells(12, 2, 22), "¡ LIMITES NO VALIDOS !"); });
+  press(rt::key::kEsc);
+  keys("-");
+  keys("15|123");  // option 1 on the unfinished declaration
+  backend_.probe([] { EXPECT_EQ(cells(23, 40, 27), " ¡ DECLARACION INACABADA ! "); });
+  keys("x");
+  keys("115");  // no 115 declaration
+  backend_.probe([] { EXPECT_EQ(cells(23, 40, 29), " ¡ DECLARACION NO ACTIVADA ! "); });
+  keys("x---");
+  LIQIMPRE();
+  EXPECT_EQ(mark_of(5), "  ");  // given back on leaving
+}
+
+// A declarant whose record another workstation is writing is waited for, then taken.
+TEST_F(PrintMenuTest, TheCountingPassWaitsForADeclarantLockedElsewhere) {
+  declarant_with_123(3, "E", "- ");
+  Child other([](Child& self) {
+    become_other_workstation();
+    rt::Table& declarants = table("EMPRESAS");
+    declarants.seek(rt::Value(3));
+    if (!declarants.lock_record()) return 1;
+    self.signal();
+    self.wait_signal();  // held until the counting pass is seen waiting
+    declarants.unlock();
+    self.signal();
+    return 0;
+  });
+  ASSERT_TRUE(other.wait_signal());
+  keys("7123||");
+  backend_.probe([&other] {  // runs while the pass waits for the lock
+    EXPECT_EQ(cells(23, 4, 8), "Contando");
+    other.signal();
+    EXPECT_TRUE(other.wait_signal());
+  });
+  keys("x");  // the key that ends the wait, taken by it
+  backend_.probe([] { EXPECT_EQ(cells(23, 4, 33), "Declaraciones entre límites =   1"); });
+  keys("0||");  // nothing to produce
+  keys("--");
+  LIQIMPRE();
+  EXPECT_EQ(other.finish(), 0);
+  EXPECT_EQ(mark_of(3), "  ");
+}
+
+TEST_F(PrintMenuTest, OptionEightEndsTheProgramForTheLauncher) {
+  keys("8|");
+  try {
+    LIQIMPRE();
+    FAIL() << "the program did not end";
+  } catch (const rt::ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 2);
+  }
+  open_table_set();  // the office fixture closes what it opened
+}
+
+}  // namespace
+}  // namespace taxelia::testing
