@@ -1,5 +1,6 @@
 #include "output/withholding_records.h"
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 #include <stdexcept>
@@ -226,6 +227,48 @@ void write_withholding_record(const PageLayout& page) {
   areas().select(area);
 }
 
+// ---- the page records as a reader sees them ----
+
+RecordBox box_of(const Piece& piece, std::size_t offset) {
+  RecordBox box{offset, piece.width, BoxKind::Text, piece.text};
+  switch (piece.source) {
+    case Source::Tag: box.kind = BoxKind::Tag; break;
+    case Source::Blanks: box.kind = BoxKind::Filler; break;
+    case Source::Name:
+      box.kind = BoxKind::Name;
+      box.name = kBoxName;
+      break;
+    case Source::Count: box.kind = BoxKind::Count; break;
+    case Source::Amount: box.kind = BoxKind::Amount; break;
+    case Source::Total:
+      box.kind = BoxKind::Amount;
+      box.name = kBoxTotal;
+      break;
+    case Source::Result:
+      box.kind = BoxKind::Amount;
+      box.name = kBoxResult;
+      break;
+    case Source::Text: break;  // a text field of the declaration, named as it is
+    case Source::TypeLetter: box.name = kBoxTypeLetter; break;
+    case Source::Nif: box.name = kBoxNif; break;
+    case Source::Year: box.name = kBoxYear; break;
+    case Source::Period: box.name = kBoxPeriod; break;
+    case Source::Complement: box.name = kBoxComplementary; break;
+    case Source::Account: box.name = kBoxAccount; break;
+  }
+  return box;
+}
+
+PageRecordLayout described(const PageLayout& page) {
+  PageRecordLayout out{std::string(page.model), page.length, page.name_form, {}};
+  std::size_t offset = 0;
+  for (const Piece& piece : page.pieces) {
+    out.boxes.push_back(box_of(piece, offset));
+    offset += piece.width;
+  }
+  return out;
+}
+
 }  // namespace
 
 void I111() { write_withholding_record(layout_111()); }
@@ -246,10 +289,7 @@ std::string aux_block(std::string_view version) {
 }
 
 DeclarantName split_declarant_name(std::string_view nif, std::string_view name, NameForm form) {
-  // The widths of the surnames (or an entity's name) and of the first name (or its end).
-  const bool thirty = form == NameForm::Split30x30;
-  const std::size_t first_width = thirty ? 30 : 60;
-  const std::size_t second_width = thirty ? 30 : 20;
+  const auto [first_width, second_width] = name_widths(form);
   constexpr std::size_t kWholeName = 60;  // an entity's name not split
 
   DeclarantName out{{}, is_natural_person_id(nif)};
@@ -274,6 +314,10 @@ DeclarantName split_declarant_name(std::string_view nif, std::string_view name, 
   return out;
 }
 
+NameWidths name_widths(NameForm form) {
+  return form == NameForm::Split30x30 ? NameWidths{30, 30} : NameWidths{60, 20};
+}
+
 void write_declarant_name(std::string_view nif, std::string_view name, NameForm form) {
   const DeclarantName split = split_declarant_name(nif, name, form);
   for (const NameField& f : split.fields)
@@ -290,6 +334,13 @@ char declaration_type_letter(double amount, std::string_view account, std::strin
   if (amount <= 0) return 'N';
   if (option != "6") return ' ';
   return rt::is_blank(account) ? 'I' : 'U';
+}
+
+const PageRecordLayout* page_record_layout(std::string_view model) {
+  static const std::vector<PageRecordLayout> layouts = {described(layout_111()), described(layout_115()),
+                                                        described(layout_123())};
+  const auto found = std::ranges::find(layouts, model, &PageRecordLayout::model);
+  return found == layouts.end() ? nullptr : &*found;
 }
 
 }  // namespace taxelia

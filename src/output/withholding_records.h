@@ -55,6 +55,14 @@ struct DeclarantName {
   bool operator==(const DeclarantName&) const = default;
 };
 DeclarantName split_declarant_name(std::string_view nif, std::string_view name, NameForm form);
+
+// The widths of the two parts of a form: surnames (or an entity's name) and first name (or the
+// end of a long entity name); 30 and 30, or 60 and 20.
+struct NameWidths {
+  std::size_t first;
+  std::size_t second;
+};
+NameWidths name_widths(NameForm form);
 void write_declarant_name(std::string_view nif, std::string_view name, NameForm form);
 
 // The 34 characters of the account for direct debit, given the result of the return: "ES",
@@ -67,5 +75,47 @@ std::string bank_account_field(double result, std::string_view account);
 // an account given) or "I" (no account) in an internet file (print option "6") and a blank in
 // every other output; zero or below, "N".
 char declaration_type_letter(double amount, std::string_view account, std::string_view option);
+
+// ---- the page records as a reader sees them ----
+// Where each box of a model's page record lies and what it holds, taken from the very tables
+// the writers above follow, so that a program reading a record back (the plain-paper printing)
+// cannot drift from what was written.
+
+enum class BoxKind {
+  Tag,     // fixed text: the tag itself is the box's name
+  Filler,  // blanks
+  Text,    // a text as the record conversions leave it (ISO-8859-1), padded with blanks
+  Name,    // the declarant's name, kNameLength characters in the name form of the record
+  Count,   // a whole number, zero-filled; "N" and the digits when negative
+  Amount,  // an amount in cents, zero-filled; "N" and the digits when negative
+};
+
+struct RecordBox {
+  std::size_t offset;  // from the page record's first character, counting from 0
+  std::size_t width;
+  BoxKind kind;
+  std::string name;  // the declaration's field ("TRADINBAS"), the tag, or one of the names below
+};
+
+// The boxes that do not hold one field of the declaration.
+inline constexpr std::string_view kBoxTypeLetter = "TIPO";
+inline constexpr std::string_view kBoxNif = "NIF";
+inline constexpr std::string_view kBoxName = "NOMBRE";
+inline constexpr std::string_view kBoxYear = "EJERCICIO";  // "20" and the two-digit year
+inline constexpr std::string_view kBoxPeriod = "PERIODO";  // the quarter "1T".."4T" or month "01".."12"
+inline constexpr std::string_view kBoxTotal = "TOTAL";     // the sum of the withholdings
+inline constexpr std::string_view kBoxResult = "RESULTADO";
+inline constexpr std::string_view kBoxComplementary = "COMPLEMENTARIA";  // "X" or blank
+inline constexpr std::string_view kBoxAccount = "CUENTA";
+
+struct PageRecordLayout {
+  std::string model;
+  std::size_t length;
+  NameForm name_form;
+  std::vector<RecordBox> boxes;  // in order, covering the record without gaps
+};
+
+// The page record of 111, 115 or 123; nullptr for any other model.
+const PageRecordLayout* page_record_layout(std::string_view model);
 
 }  // namespace taxelia

@@ -1,0 +1,12 @@
+// papelliq: prints on plain paper the return of a bridge file left by the plain-paper batch.
+// Run in the working folder by the launcher, once for each line of the batch's command files.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "paper/paper_command.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return taxelia::run_papelliq(args, std::cerr);
+}
