@@ -2,6 +2,7 @@
 
 #include "declarants/declaration_menu.h"
 #include "declarants/declaration_menu_models.h"
+#include "maintenance/maintenance.h"
 #include "models/withholding/withholding.h"
 #include "output/direct_output.h"
 #include "output/print_menu.h"
@@ -11,6 +12,7 @@ namespace taxelia {
 
 void connect_routines() {
   connect_routine("LIQENTRA", [] { LIQENTRA(); });
+  connect_routine("ENTRAMAN", ENTRAMAN);
   connect_routine("LIQIMPRE", LIQIMPRE);
   connect_routine("IMPDIREC", IMPDIREC);
   connect_routine("VISUAERR", VISUAERR);

@@ -45,7 +45,7 @@ TEST(MainMenu, SubMenusShowTheirOptionsAndReturn) {
         EXPECT_NE(Scenario::row(10).find("[2] Eliminar una Declaración"), std::string::npos);
         EXPECT_NE(Scenario::row(16).find("[5] Preparar Datos Período"), std::string::npos);
       })
-      .type("1")
+      .type("5")
       .then([] { EXPECT_NE(Scenario::row(23).find("aún no está disponible"), std::string::npos); })
       .press(kEnter)
       .type("-")
