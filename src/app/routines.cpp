@@ -2,6 +2,7 @@
 
 #include "declarants/declaration_menu.h"
 #include "declarants/declaration_menu_models.h"
+#include "listings/listings.h"
 #include "maintenance/maintenance.h"
 #include "models/withholding/withholding.h"
 #include "output/direct_output.h"
@@ -12,6 +13,7 @@ namespace taxelia {
 
 void connect_routines() {
   connect_routine("LIQENTRA", [] { LIQENTRA(); });
+  connect_routine("ENTRALIS", ENTRALIS);
   connect_routine("ENTRAMAN", ENTRAMAN);
   connect_routine("LIQIMPRE", LIQIMPRE);
   connect_routine("IMPDIREC", IMPDIREC);

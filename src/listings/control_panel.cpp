@@ -1,0 +1,153 @@
+// The control panel: every declarant of a range with an empty box for each return it files in
+// the current period, and the number of forms to expect per model.
+//
+// The order by name is built in memory by the workstation that lists: a shared index file in
+// the office folder could be deleted or overwritten by another workstation listing at the same
+// time, and the declarant table keeps its number order throughout.
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "listings/listing_output.h"
+#include "listings/listings.h"
+#include "runtime/form/picture.h"
+#include "runtime/printer/printer.h"
+#include "runtime/screen/console.h"
+#include "runtime/text/cp850.h"
+#include "runtime/text/strings.h"
+#include "runtime/value/number.h"
+#include "runtime/value/variables.h"
+#include "shell/locking.h"
+#include "shell/screen_helpers.h"
+
+namespace taxelia {
+namespace {
+
+rt::Variables& vars() { return rt::globals(); }
+
+constexpr int kDeclarants = 2;
+constexpr const char* kPanelFile = "LISCONTR.TXT";
+constexpr std::size_t kCodeWidth = 3;
+constexpr int kForecastCol = 35;
+constexpr int kForecastLastCol = 120;  // beyond it the forecast goes on on a new line
+
+struct Declarant {
+  double number;
+  std::string name;
+  ObligationLetters letters;
+};
+
+bool has(const std::string& letters, char letter) { return letters.find(letter) != std::string::npos; }
+bool has_any(const std::string& letters, std::string_view any) {
+  return letters.find_first_of(any) != std::string::npos;
+}
+
+// One box for each letter present, in the order given.
+struct LetterBox {
+  char letter;
+  const char* code;
+};
+void add_boxes(std::vector<std::string>& due, const std::string& letters, std::initializer_list<LetterBox> boxes) {
+  for (const LetterBox& box : boxes)
+    if (has(letters, box.letter)) due.emplace_back(box.code);
+}
+
+// The declarants numbered within the range, by number.
+std::vector<Declarant> declarants_in_range() {
+  std::vector<Declarant> found;
+  const double from = vars().number("MRENTAINI");
+  const double to = vars().number("MRENTAFIN");
+  rt::Table& table = *areas().table(kDeclarants);
+  for (table.go_top(); !table.eof(); table.skip()) {
+    const double number = table.get("NUMERO").number();
+    if (number > to) break;
+    if (number < from) continue;
+    const ObligationLetters letters{table.get("RETENCION").text(), table.get("FRACCIONA").text(),
+                                    table.get("IVA").text(), table.get("SOCIEDAD").text()};
+    found.push_back({number, table.get("NOMBRE").text(), letters});
+  }
+  return found;
+}
+
+// The year-end returns are due in December or in the fourth quarter.
+bool annual_returns_due() { return vars().text("MMEMMES") == "12" || vars().text("MMEMTRIM").starts_with("4"); }
+
+std::size_t model_count() { return vars().text("MMENUMODEL").size() / kCodeWidth; }
+std::string model_code(std::size_t n) { return vars().text("MMENUMODEL").substr(n * kCodeWidth, kCodeWidth); }
+std::string counter_name(std::size_t n) { return "A_PREVI[" + std::to_string(n + 1) + "]"; }
+
+void count_form(const std::string& code) {
+  for (std::size_t n = 0; n < model_count(); ++n)
+    if (model_code(n) == code) vars().set(counter_name(n), vars().number(counter_name(n)) + 1);
+}
+
+void print_panel_heading() {
+  print_date_line();
+  print_heading(13, vars().text("MTITULO"), kWide, kWideOff);
+  const auto& v = vars();
+  const std::string period = "MES : " + v.text("MMEMMES") + "; TRIMESTRE : " + v.text("MMEMTRIM") +
+                             "; SOCIEDADES : " + v.text("MMEMSOCI") + " / " + v.text("MMEMEJER");
+  print_heading(13, period, kWide, kDoubleWidthOff);  // condensed print stays on for the page
+  print_at(2, 10, "NUMERO  NOMBRE ");
+  print_at(1, 4, std::string(126, '-'));
+}
+
+void print_declarant(const Declarant& declarant, bool annual) {
+  if (start_page_if_full(8, kCondensedOff)) print_panel_heading();
+  print_at(1, 6, rt::transform(rt::Value(declarant.number), "999"));
+  std::string line = declarant.name + " ";
+  for (const std::string& code : returns_due(declarant.letters, annual)) {
+    line += "[" + code + ":       ] ";
+    count_form(code);
+  }
+  print_at(0, 12, line);
+  vars().set("MCONTALINEA", vars().number("MCONTALINEA") + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> returns_due(const ObligationLetters& letters, bool year_end) {
+  std::vector<std::string> due;
+  add_boxes(due, letters.retencion, {{'A', "111"}, {'B', "111"}, {'C', "115"}, {'D', "115"}});
+  if (year_end && has_any(letters.retencion, "AB")) due.emplace_back("190");
+  if (year_end && has_any(letters.retencion, "CD")) due.emplace_back("180");
+  add_boxes(due, letters.fracciona, {{'A', "130"}, {'B', "131"}});
+  add_boxes(due, letters.iva, {{'A', "303"}, {'B', "303"}, {'C', "303"}, {'D', "303"}});
+  if (year_end && !rt::is_blank(letters.iva)) due.emplace_back("390");
+  if (has(letters.sociedad, 'A')) due.emplace_back("202");
+  return due;
+}
+
+void print_forecast() {
+  print_at(2, 12, rt::cp("Previsión de Impresos  "));
+  for (std::size_t n = 0; n < model_count(); ++n) {
+    const double forms = vars().number(counter_name(n));
+    if (forms <= 0) continue;
+    if (rt::printer().column() > kForecastLastCol) print_at(1, kForecastCol, "");
+    rt::printer().write("[" + model_code(n) + ":" + rt::str(forms, 3) + "] ");
+  }
+}
+
+void CONTROL() {
+  areas().select(kDeclarants);
+  std::vector<Declarant> declarants = declarants_in_range();
+  if (vars().text("MORDEN") == "+")
+    std::stable_sort(declarants.begin(), declarants.end(),
+                     [](const Declarant& a, const Declarant& b) { return a.name < b.name; });
+  if (declarants.empty()) {
+    warn(rt::cp("¡ NO HAY EMPRESAS ENTRE LOS LIMITES ! "));
+    rt::console().inkey();
+    return;
+  }
+  if (!listing_to_file() && !wait_for_printer()) return;
+  if (!open_listing(kPanelFile)) return;
+  vars().set("A_PREVI", rt::List(model_count(), rt::Value(0)));
+  const bool annual = annual_returns_due();
+  for (const Declarant& declarant : declarants) print_declarant(declarant, annual);
+  print_forecast();
+  close_listing(kPanelFile);
+}
+
+}  // namespace taxelia
