@@ -1,6 +1,7 @@
 #include "shell/text_view.h"
 
 #include <fstream>
+#include <iterator>
 
 #include "runtime/keys/keys.h"
 #include "runtime/system/paths.h"
@@ -36,14 +37,20 @@ TEST_F(TextViewTest, ViewerCommandThatCannotRunFallsBackToTheOwnViewer) {
   EXPECT_EQ(cells(5, 0, 4), "MENU");  // the screen is back as it was
 }
 
-TEST_F(TextViewTest, ViewerCommandRunsWithTheFileName) {
+// The office's files are CP850; the viewer of a UTF-8 terminal gets a UTF-8 copy of the same name.
+TEST_F(TextViewTest, ViewerCommandRunsOnAUtf8CopyOfTheFile) {
+  std::ofstream(folder_ / "LISMODEL.TXT", std::ios::binary) << "ESPA\xA5" "A\r\n";
   const auto marker = folder_ / "viewed";
   const auto script = folder_ / "viewer.sh";
-  std::ofstream(script) << "#!/bin/sh\ncp \"$1\" " << marker.string() << "\n";
+  std::ofstream(script) << "#!/bin/sh\ncp \"$1\" " << marker.string() << "\nbasename \"$1\" >> "
+                        << marker.string() << "\n";
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   vars().set("MMEMDIRWIN", rt::padr(script.string(), 40));
   show_text_file("LISMODEL.TXT");
-  EXPECT_TRUE(std::filesystem::exists(marker));
+  std::ifstream viewed(marker, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(viewed), {}), "ESPAÑA\r\nLISMODEL.TXT\n");
+  std::ifstream original(folder_ / "LISMODEL.TXT", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(original), {}), "ESPA\xA5" "A\r\n");
 }
 
 TEST_F(TextViewTest, MissingFileIsReported) {
