@@ -22,7 +22,6 @@ namespace {
 rt::Variables& vars() { return rt::globals(); }
 
 constexpr int kCaptionRow = 5;
-constexpr int kPeriodCol = 73;
 constexpr int kRefusalCol = 40;
 constexpr const char* kNotActivated = " ¡ DECLARACION NO ACTIVADA ! ";
 
@@ -54,14 +53,6 @@ rt::Table* find_chosen_declaration() {
   return find_declarant_declaration(vars().text("MPERIODO"));
 }
 
-// The period of the declaration on row 5, where the model picker showed the quarter: the month
-// for a monthly filer; model 180 shows none.
-void show_period() {
-  const std::string& period = vars().text("MPERIODO");
-  const std::string shown = rt::substr(period, 3, 2) + "/" + rt::substr(period, 1, 2);
-  rt::console().screen().write(kCaptionRow, kPeriodCol, vars().text("MMODELO") == "180" ? "  " : shown);
-}
-
 // Asks the model until the operator leaves ("-", false) or names one whose declaration the
 // declarant has.
 bool choose_declaration() {
@@ -70,7 +61,7 @@ bool choose_declaration() {
     F_MODELO();
     if (vars().text("MMODELO") == "-") return false;
     const bool found = find_chosen_declaration() != nullptr;
-    show_period();
+    show_declaration_period(vars().text("MMODELO"));
     if (found) return true;
     notice(rt::cp(kNotActivated), kRefusalCol);
   }

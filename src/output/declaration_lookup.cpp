@@ -3,6 +3,7 @@
 #include <array>
 
 #include "declarants/entry_cycle_record.h"
+#include "runtime/screen/console.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
@@ -60,6 +61,12 @@ rt::Table* find_declarant_declaration(std::string_view quarterly_key) {
   if (declarations == nullptr || !declarations->seek(rt::Value(declaration_key(period, model, number))))
     return nullptr;
   return declarations;
+}
+
+void show_declaration_period(std::string_view model) {
+  if (model == "190") return;
+  const std::string& period = rt::globals().text("MPERIODO");
+  rt::console().screen().write(5, 73, model == "180" ? "  " : rt::substr(period, 3, 2) + "/" + rt::substr(period, 1, 2));
 }
 
 }  // namespace taxelia

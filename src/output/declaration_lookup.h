@@ -21,4 +21,8 @@ std::string declaration_period(std::string_view model, std::string_view quarterl
 // nullptr when there is none. The period used is left in MPERIODO.
 rt::Table* find_declarant_declaration(std::string_view quarterly_key);
 
+// Shows the period of the declaration found (MPERIODO) on row 5, column 73, where the model
+// picker shows the quarter: the month of a monthly filer; two blanks for 180; nothing for 190.
+void show_declaration_period(std::string_view model);
+
 }  // namespace taxelia

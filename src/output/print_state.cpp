@@ -32,20 +32,11 @@ void show_warning_text() {
     screen().write(row++, 17, rt::cp(line));
 }
 
-// The period of the declaration found, on row 5 where the model picker shows it.
-void show_period(const std::string& model) {
-  const std::string period = vars().text("MPERIODO");
-  if (model == "180")
-    screen().write(5, 73, "  ");
-  else if (model != "190")
-    screen().write(5, 73, rt::substr(period, 3, 2) + "/" + rt::substr(period, 1, 2));
-}
-
 // One model of the declarant: its declaration's state shown and changed.
 void change_one(const std::string& quarterly_key) {
   const std::string model = vars().text("MMODELO");
   rt::Table* holder = find_declarant_declaration(quarterly_key);
-  show_period(model);
+  show_declaration_period(model);
   if (holder == nullptr) {
     notice(rt::cp(" ¡ DECLARACION NO ACTIVADA ! "), kNoticeCol);
     return;

@@ -20,7 +20,7 @@ struct FieldSpec {
   int decimals = 0;
 };
 
-// A field of an open table: its spec and where its bytes are in the record (the deletion
+// A field of an open table: its definition and where its bytes are in the record (the deletion
 // mark is byte 0, so the first field is at offset 1).
 struct Field : FieldSpec {
   std::size_t offset = 0;
