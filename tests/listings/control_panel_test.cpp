@@ -92,7 +92,7 @@ TEST_F(ControlPanelTest, EveryDeclarantHasABoxPerReturnAndTheFormsAreForecast) {
              "[390:  1] "),
   };
   EXPECT_EQ(lines_of("LISCONTR.TXT"), expected);
-  EXPECT_EQ(viewed(), (office_.folder() / "LISCONTR.TXT").string() + "\n");
+  EXPECT_EQ(viewed(), "LISCONTR.TXT\n");
   EXPECT_EQ(areas().selected(), 2);
 }
 

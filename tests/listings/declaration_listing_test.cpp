@@ -65,7 +65,7 @@ TEST_F(DeclarationListingTest, EveryStateOfTheQuarterIsListedInTheFileWithItsWor
       at(23, "  3") + "     DECLARACIONES LISTADAS",
   };
   EXPECT_EQ(lines_of("LISMODEL.TXT"), expected);
-  EXPECT_EQ(viewed(), (office_.folder() / "LISMODEL.TXT").string() + "\n");
+  EXPECT_EQ(viewed(), "LISMODEL.TXT\n");
   EXPECT_EQ(areas().selected(), 2);
 }
 

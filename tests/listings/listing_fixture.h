@@ -26,7 +26,7 @@ class ListingTest : public PickerTest {
     v.set("MLONG", 72);
     v.set("MFECHA", rt::make_date(2022, 3, 15));
     v.set("MMEMIMPWIN", "+");
-    v.set("MMEMDIRWIN", script("viewer.sh", "echo \"$1\" >> " + (office_.root() / "viewed").string()));
+    v.set("MMEMDIRWIN", script("viewer.sh", "basename \"$1\" >> " + (office_.root() / "viewed").string()));
     ::setenv("TAXELIA_PRINT_COMMAND", script("print.sh", "cat \"$1\" >> " + printed_path().string()).c_str(), 1);
     rt::printer().set_resolver([](std::string_view name) { return rt::dos_path(name); });
   }
@@ -59,7 +59,7 @@ class ListingTest : public PickerTest {
   }
   std::filesystem::path printed_path() const { return office_.root() / "printed"; }
   std::string printed() const { return read(printed_path()); }
-  // The files the viewer was asked to show, one a line.
+  // The names of the files the viewer was asked to show, one a line.
   std::string viewed() const { return read(office_.root() / "viewed"); }
 
   // Text at a column of a line: blanks up to it.
