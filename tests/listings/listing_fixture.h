@@ -15,6 +15,7 @@
 #include "runtime/system/paths.h"
 #include "runtime/value/date.h"
 #include "shell/picker_fixture.h"
+#include "support/file_bytes.h"
 
 namespace taxelia::testing {
 
@@ -44,8 +45,7 @@ class ListingTest : public PickerTest {
   }
 
   static std::string read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return testing_support::file_bytes(file);
   }
   // A listing file's lines (CR LF between them), as UTF-8 text.
   std::vector<std::string> lines_of(const std::string& file) const {

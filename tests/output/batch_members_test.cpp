@@ -18,17 +18,14 @@
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
 #include "support/office.h"
+#include "support/file_bytes.h"
 
 namespace taxelia {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::file_bytes;
 constexpr int kDeclarationArea = 3;
-
-std::string file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class BatchTest : public ::testing::Test {
  protected:

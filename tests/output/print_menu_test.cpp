@@ -18,17 +18,14 @@
 #include "runtime/system/paths.h"
 #include "runtime/text/strings.h"
 #include "shell/picker_fixture.h"
+#include "support/file_bytes.h"
 
 namespace taxelia::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::file_bytes;
 using rt::testing::Child;
-
-std::string file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class PrintMenuTest : public PickerTest {
  protected:
@@ -40,15 +37,6 @@ class PrintMenuTest : public PickerTest {
   void TearDown() override {
     rt::printer().set_resolver([](std::string_view name) { return fs::path(name); });
     PickerTest::TearDown();
-  }
-  // Keys written as text: "|" is Enter, any other character is typed.
-  void keys(std::string_view sequence) {
-    for (char c : sequence) {
-      if (c == '|')
-        press(rt::key::kEnter);
-      else
-        type(std::string(1, c));
-    }
   }
   // A declarant filing 123 (quarterly "E" or monthly "F") with a declaration in the given state.
   static void declarant_with_123(int number, const std::string& letter, const std::string& state,

@@ -10,6 +10,7 @@
 #include "runtime/printer/printer.h"
 #include "runtime/value/variables.h"
 #include "support/temp_folder.h"
+#include "support/file_bytes.h"
 
 namespace testing_support {
 
@@ -29,8 +30,7 @@ class RecordFile {
   // Closes the print file and returns its bytes.
   std::string written() {
     EXPECT_TRUE(rt::printer().close_file()) << rt::printer().error();
-    std::ifstream in(temp_ / "REC.TXT", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return file_bytes(temp_ / "REC.TXT");
   }
   static int mcol() { return static_cast<int>(rt::globals().number("MCOL")); }
   const TempFolder& folder() const { return temp_; }

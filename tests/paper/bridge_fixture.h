@@ -21,6 +21,7 @@
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
 #include "support/office.h"
+#include "support/file_bytes.h"
 
 namespace taxelia::testing {
 
@@ -81,8 +82,7 @@ class BridgeOffice : public ::testing::Test {
   }
 
   static std::string read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return testing_support::file_bytes(file);
   }
   static void write(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/temp_folder.h"
+#include "support/file_bytes.h"
 
 namespace taxelia::testing {
 namespace {
@@ -62,8 +63,7 @@ class LauncherTest : public ::testing::Test {
 
   static void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
   static std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return testing_support::file_bytes(file);
   }
   static void stand_in(const fs::path& file, const std::string& body) {
     write(file, "#!/bin/sh\n" + body + "\n");

@@ -15,6 +15,7 @@
 #include "runtime/value/date.h"
 #include "runtime/value/variables.h"
 #include "support/scenario.h"
+#include "support/file_bytes.h"
 
 namespace taxelia::testing {
 namespace {
@@ -50,8 +51,7 @@ void add_303(const std::filesystem::path& folder, int declarant, const char* sta
 }
 
 std::string file_text(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return rt::to_utf8(std::string(std::istreambuf_iterator<char>(in), {}));
+  return rt::to_utf8(testing_support::file_bytes(file));
 }
 
 // From the main menu, in the fourth quarter, with a viewer command that cannot run on this

@@ -21,6 +21,7 @@
 #include "runtime/value/number.h"
 #include "shell/locking.h"
 #include "support/temp_folder.h"
+#include "support/file_bytes.h"
 
 namespace taxelia::testing {
 
@@ -125,10 +126,7 @@ inline std::vector<std::string> described_table(const fs::path& path) {
   return described(std::vector<rt::FieldSpec>(table.fields().begin(), table.fields().end()));
 }
 
-inline std::string file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::file_bytes;
 
 // Every file of a folder with its bytes.
 inline std::map<std::string, std::string> contents(const fs::path& folder) {

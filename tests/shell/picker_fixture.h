@@ -3,6 +3,7 @@
 // helpers to put declarants and numbered records straight into the tables.
 #include <string>
 
+#include "runtime/keys/keys.h"
 #include "runtime/table/table_fixture.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
@@ -36,6 +37,20 @@ class PickerTest : public ShellTest {
   }
 
   static rt::Table& table(std::string_view alias) { return *areas().find(alias); }
+
+  // Keys written as text: "|" is Enter, ">" PgDn, "^" Up, any other character is typed.
+  void keys(std::string_view sequence) {
+    for (char c : sequence) {
+      if (c == '|')
+        press(rt::key::kEnter);
+      else if (c == '>')
+        press(rt::key::kPgDn);
+      else if (c == '^')
+        press(rt::key::kUp);
+      else
+        type(std::string(1, c));
+    }
+  }
 
   // A declarant with its obligation letters and working mark.
   static void add_declarant(int number, const std::string& name, const std::string& mark = "  ") {

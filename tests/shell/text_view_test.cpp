@@ -1,12 +1,12 @@
 #include "shell/text_view.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "runtime/keys/keys.h"
 #include "runtime/system/paths.h"
 #include "runtime/text/strings.h"
 #include "shell_fixture.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 namespace taxelia::testing {
@@ -47,10 +47,8 @@ TEST_F(TextViewTest, ViewerCommandRunsOnAUtf8CopyOfTheFile) {
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   vars().set("MMEMDIRWIN", rt::padr(script.string(), 40));
   show_text_file("LISMODEL.TXT");
-  std::ifstream viewed(marker, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(viewed), {}), "ESPAÑA\r\nLISMODEL.TXT\n");
-  std::ifstream original(folder_ / "LISMODEL.TXT", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(original), {}), "ESPA\xA5" "A\r\n");
+  EXPECT_EQ(testing_support::file_bytes(marker), "ESPAÑA\r\nLISMODEL.TXT\n");
+  EXPECT_EQ(testing_support::file_bytes(folder_ / "LISMODEL.TXT"), "ESPA\xA5" "A\r\n");
 }
 
 TEST_F(TextViewTest, MissingFileIsReported) {

@@ -18,16 +18,13 @@
 #include "runtime/text/strings.h"
 #include "shell/menus.h"
 #include "shell/picker_fixture.h"
+#include "support/file_bytes.h"
 
 namespace taxelia::testing {
 namespace {
 
 constexpr int kDeclarant = 5;
-
-std::string file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing_support::file_bytes;
 
 class DirectOutputTest : public PickerTest {
  protected:
@@ -53,17 +50,6 @@ class DirectOutputTest : public PickerTest {
   void TearDown() override {
     rt::printer().set_resolver([](std::string_view name) { return std::filesystem::path(name); });
     PickerTest::TearDown();
-  }
-  // Keys written as text: "|" is Enter, ">" is PgDn, any other character is typed.
-  void keys(std::string_view sequence) {
-    for (char c : sequence) {
-      if (c == '|')
-        press(rt::key::kEnter);
-      else if (c == '>')
-        press(rt::key::kPgDn);
-      else
-        type(std::string(1, c));
-    }
   }
   std::filesystem::path agency_file(const std::string& model) const {
     return office_.root() / "AEAT" / model / (model + "221T.005");

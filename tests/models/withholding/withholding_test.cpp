@@ -30,21 +30,6 @@ class WithholdingTest : public PickerTest {
     vars().set("MMODEL", "A");
     vars().set("MMEMDOS", "+");  // the default setting: tables not forced to disk after saving
   }
-
-  // Keys written as text: "|" is Enter, "^" is Up, ">" is PgDn, any other character is typed.
-  void keys(std::string_view sequence) {
-    for (char c : sequence) {
-      if (c == '|')
-        press(kEnter);
-      else if (c == '^')
-        press(kUp);
-      else if (c == '>')
-        press(kPgDn);
-      else
-        type(std::string(1, c));
-    }
-  }
-
 };
 
 TEST_F(WithholdingTest, A111ForTheFirstQuarterIsEnteredAndStored) {
