@@ -5,7 +5,7 @@
 
 #include "listings/listing_output.h"
 #include "listings/listings.h"
-#include "output/prompts.h"
+#include "shell/prompts.h"
 #include "runtime/form/getlist.h"
 #include "runtime/form/picture.h"
 #include "runtime/keys/keys.h"

@@ -6,7 +6,7 @@
 #include "maintenance/maintenance_options.h"
 #include "maintenance/maintenance_prompts.h"
 #include "output/declaration_lookup.h"
-#include "output/prompts.h"
+#include "shell/prompts.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"

@@ -1,6 +1,6 @@
 #include "maintenance/maintenance_prompts.h"
 
-#include "output/prompts.h"
+#include "shell/prompts.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
 #include "shell/screen_helpers.h"

@@ -1,6 +1,6 @@
 #pragma once
 // What the maintenance operations show and ask besides the output routines' questions
-// (output/prompts.h). Texts are given in UTF-8.
+// (shell/prompts.h). Texts are given in UTF-8.
 #include <initializer_list>
 #include <string_view>
 

@@ -7,7 +7,7 @@
 #include "edition/table_registry.h"
 #include "maintenance/maintenance_options.h"
 #include "maintenance/maintenance_prompts.h"
-#include "output/prompts.h"
+#include "shell/prompts.h"
 #include "runtime/screen/console.h"
 #include "runtime/system/paths.h"
 #include "runtime/table/error.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "output/prompts.h"
+#include "shell/prompts.h"
 #include "runtime/form/getlist.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"

@@ -9,13 +9,13 @@
 
 #include "output/record_file.h"
 #include "output/withholding_records.h"
-#include "runtime/screen/console.h"
 #include "runtime/system/paths.h"
 #include "runtime/table/transfer.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
+#include "shell/prompts.h"
 #include "shell/screen_helpers.h"
 
 namespace taxelia {
@@ -34,13 +34,6 @@ constexpr std::size_t kNameInCommand = 9;  // where the name starts in "if exist
 
 rt::Variables& vars() { return rt::globals(); }
 
-// Shows a failure on the message row and waits for the operator to read it.
-void report(std::string_view text) {
-  warn(text);
-  rt::console().inkey();
-  clear_message();
-}
-
 // Removes a file of the previous batch, named by a line of the list table, when the line
 // names one the batches write.
 void delete_listed(std::string_view line, std::size_t at, std::string_view model, std::string_view folder) {
@@ -58,7 +51,7 @@ bool open_list(std::string_view model, bool internet) {
   const bool first = vars().number("MCANTIDEC") == 0;
   if (!first && open != nullptr && areas().alias(kListArea) == table) return true;
   if (!NETUSE(table + ".DBF", true)) {
-    report(rt::cp("FICHERO ") + table + rt::cp(" EN USO EN OTRO PUESTO. Pulse una tecla . . ."));
+    notice(rt::cp("FICHERO ") + table + rt::cp(" EN USO EN OTRO PUESTO. Pulse una tecla . . ."), kMessageCol);
     return false;
   }
   if (!first) return true;  // a batch whose list was closed early goes on adding to it
@@ -136,7 +129,7 @@ bool F_PAPEL(std::string_view model) {
                                      : RecordFrame{std::string(*member->paper_prefix), {}};
   const std::string failure = write_record_file(file, frame, member->body);
   if (!failure.empty()) {
-    report("NO SE HA PODIDO GRABAR " + file + " : " + failure);
+    notice("NO SE HA PODIDO GRABAR " + file + " : " + failure, kMessageCol);
     return false;
   }
   return true;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "output/batch_members.h"
-#include "output/prompts.h"
+#include "shell/prompts.h"
 #include "output/record_file.h"
 #include "runtime/form/getlist.h"
 #include "runtime/keys/keys.h"
@@ -63,8 +63,7 @@ bool write_internet_file(const BatchMember& member, rt::Table& declaration, cons
   const std::string failure =
       write_record_file(file, {envelope_open(model, period), envelope_close(model, period)}, member.body);
   if (!failure.empty()) {
-    warn("NO SE HA PODIDO GRABAR " + file + " : " + failure);
-    rt::console().inkey();
+    notice("NO SE HA PODIDO GRABAR " + file + " : " + failure, kMessageCol);
     return false;
   }
   show_message("PREPARANDO PARA PDF ...");
@@ -119,13 +118,11 @@ void VISUAERR() {
     show_message("Fichero " + name + ". Pulse la tecla [Esc] para Salir");
     std::string error;
     if (!rt::view_file(file, {5, 1, 21, 78}, error)) {
-      warn(error);
-      rt::console().inkey();
+      notice(error, kMessageCol);
     }
   }
   if (!shown) {
-    warn(rt::cp("¡ DECLARACIONES SIN ERRORES !. Pulse una tecla ..."));
-    rt::console().inkey();
+    notice(rt::cp("¡ DECLARACIONES SIN ERRORES !. Pulse una tecla ..."), kMessageCol);
   }
   clear_message();
 }

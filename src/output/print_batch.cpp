@@ -11,7 +11,7 @@
 #include "output/batch_members.h"
 #include "output/declaration_lookup.h"
 #include "output/print_menu_parts.h"
-#include "output/prompts.h"
+#include "shell/prompts.h"
 #include "runtime/form/getlist.h"
 #include "runtime/form/picture.h"
 #include "runtime/keys/keys.h"

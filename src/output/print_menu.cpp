@@ -3,7 +3,7 @@
 #include <string>
 
 #include "output/print_menu_parts.h"
-#include "output/prompts.h"
+#include "shell/prompts.h"
 #include "runtime/form/getlist.h"
 #include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"

@@ -4,7 +4,7 @@
 
 #include "output/declaration_lookup.h"
 #include "output/print_menu_parts.h"
-#include "output/prompts.h"
+#include "shell/prompts.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"

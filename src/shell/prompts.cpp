@@ -1,4 +1,4 @@
-#include "output/prompts.h"
+#include "shell/prompts.h"
 
 #include "runtime/form/getlist.h"
 #include "runtime/keys/keys.h"
@@ -33,7 +33,7 @@ std::string ask_answer(std::string_view prompt, const char* var, std::string_vie
 
 void notice(std::string_view text, int col) {
   alert();
-  rt::console().screen().write(kMessageRow, col, text);
+  rt::console().screen().write(kMessageRow, col, rt::padr(text, static_cast<std::size_t>(79 - col)));
   rt::console().inkey();
   clear_message();
 }

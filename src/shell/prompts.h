@@ -1,5 +1,5 @@
 #pragma once
-// The questions of the message row the output routines ask.
+// The questions and notices of the message row.
 #include <string>
 #include <string_view>
 
@@ -15,7 +15,8 @@ std::string ask_answer(std::string_view prompt, const char* var, std::string_vie
 // brackets hold the answer at answer_col. True for "+".
 bool ask_mark_printed(std::string_view question, int answer_col);
 
-// Bell, a message at row 23 from col, read with a key, then the message row blanked.
+// Bell, a message at row 23 from col (what stood from col to the frame blanked), read with a
+// key, then the message row blanked.
 void notice(std::string_view text, int col);
 
 }  // namespace taxelia
