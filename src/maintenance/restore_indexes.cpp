@@ -90,10 +90,7 @@ void restore_indexes() {
   }
   const std::vector<std::string> problems = restore_locked();
   flush_if_asked();
-  for (const std::string& problem : problems) {
-    warn(problem);
-    rt::console().inkey();
-  }
+  for (const std::string& problem : problems) notice(problem, kMessageCol);
 }
 
 }  // namespace taxelia

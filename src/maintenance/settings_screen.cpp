@@ -53,8 +53,7 @@ void run_settings_screen(const SettingsScreen& screen) {
 
 void store_settings(const std::vector<std::string>& names) {
   if (const std::string error = save_settings(names); !error.empty()) {
-    warn(error);
-    rt::console().inkey();
+    notice(error, kMessageCol);
   }
 }
 

@@ -185,10 +185,7 @@ void run_batch(bool internet) {
                                   static_cast<int>(vars().number("MRENTAFIN")));
   vars().set("MCANTIDEC", count);
   if (count == 0) {
-    alert();
-    show_message(rt::cp("¡ NO HAY PARA IMPRIMIR ENTRE LOS LIMITES ! "));
-    rt::console().inkey();
-    clear_message();
+    notice(rt::cp("¡ NO HAY PARA IMPRIMIR ENTRE LOS LIMITES ! "), kMessageCol);
     return;
   }
   show_message(rt::cp("Declaraciones entre límites = ") + rt::transform(rt::Value(count), "999"));
