@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/table/field.h"
 
@@ -20,5 +21,14 @@ inline rt::FieldSpec number(std::string name, std::size_t width, int decimals = 
 }
 inline rt::FieldSpec amount(std::string name) { return number(std::move(name), kAmountWidth, 2); }
 inline rt::FieldSpec date(std::string name) { return {std::move(name), 'D', 8, 0}; }
+
+// The seven rows of the VAT simplified regime, as the 303 and the 390 keep them: each row
+// packed into SIM1..SIM7 (168 characters) followed by its quota SIMCUO1..SIMCUO7.
+inline void add_simplified_regime_rows(std::vector<rt::FieldSpec>& fields) {
+  for (int row = 1; row <= 7; ++row) {
+    fields.push_back(text("SIM" + std::to_string(row), 168));
+    fields.push_back(amount("SIMCUO" + std::to_string(row)));
+  }
+}
 
 }  // namespace taxelia::tables

@@ -118,21 +118,9 @@ inline std::vector<rt::FieldSpec> liq390() {
       amount("RECGRUCUO"),
       amount("REGINVER"),  // regularisation of investment goods
       amount("REGUPRORR"), // regularisation by the definitive pro-rata
-      // Simplified regime, as in the 303.
-      text("SIM1", 168),
-      amount("SIMCUO1"),
-      text("SIM2", 168),
-      amount("SIMCUO2"),
-      text("SIM3", 168),
-      amount("SIMCUO3"),
-      text("SIM4", 168),
-      amount("SIMCUO4"),
-      text("SIM5", 168),
-      amount("SIMCUO5"),
-      text("SIM6", 168),
-      amount("SIMCUO6"),
-      text("SIM7", 168),
-      amount("SIMCUO7"),
+  });
+  add_simplified_regime_rows(fields);  // simplified regime, as in the 303
+  add({
       amount("SIMREDU1"),
       amount("SIMREDU2"),
       amount("SIMREDU3"),

@@ -8,7 +8,7 @@
 namespace taxelia::tables {
 
 inline std::vector<rt::FieldSpec> liqiva() {
-  return {
+  std::vector<rt::FieldSpec> fields{
       text("PERIODO", 4),
       text("MODELO", 3),
       number("EMPRESA", 3),
@@ -52,22 +52,11 @@ inline std::vector<rt::FieldSpec> liqiva() {
       amount("SIMDEVINM"),
       amount("SIMDEVSUJ"),
       amount("SIMDEDINM"),
-      // Fields 40 to 53: the seven simplified-regime rows, each packed into 168 characters,
-      // with its quota; the period preparation adds up the quotas at 41, 43 ... 53.
-      text("SIM1", 168),
-      amount("SIMCUO1"),
-      text("SIM2", 168),
-      amount("SIMCUO2"),
-      text("SIM3", 168),
-      amount("SIMCUO3"),
-      text("SIM4", 168),
-      amount("SIMCUO4"),
-      text("SIM5", 168),
-      amount("SIMCUO5"),
-      text("SIM6", 168),
-      amount("SIMCUO6"),
-      text("SIM7", 168),
-      amount("SIMCUO7"),
+  };
+  // Fields 40 to 53: the seven simplified-regime rows, each packed into 168 characters,
+  // with its quota; the period preparation adds up the quotas at 41, 43 ... 53.
+  add_simplified_regime_rows(fields);
+  fields.insert(fields.end(), {
       amount("SIMDEDREG"),
       amount("SIMCUOANT"),  // read by the entry, never written back
       amount("SIMENTREG"),  // read by the entry, never written back
@@ -109,7 +98,8 @@ inline std::vector<rt::FieldSpec> liqiva() {
       text("CODIGOELE", 16),
       text("BANCO", 22),
       text("DEVOLUCIO", 1),  // "+" refund requested
-  };
+  });
+  return fields;
 }
 
 }  // namespace taxelia::tables
