@@ -18,6 +18,11 @@ function(taxelia_module target dir)
     add_executable(test_${target} ${tests})
     target_include_directories(test_${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(test_${target} PRIVATE ${target} GTest::gtest_main GTest::gmock)
+    # Tests of the application run with the program's model catalogue filled.
+    if(NOT target MATCHES "^rt_")
+      target_sources(test_${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/model_catalogue_environment.cpp)
+      target_link_libraries(test_${target} PRIVATE app)
+    endif()
     gtest_discover_tests(test_${target} WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
                          PROPERTIES ENVIRONMENT "TAXELIA_BIN=${PROJECT_BINARY_DIR}" DISCOVERY_TIMEOUT 30)
   endif()

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "app/model_families.h"
 #include "app/routines.h"
 #include "edition/install.h"
 #include "runtime/screen/console.h"
@@ -93,6 +94,7 @@ int run(const std::filesystem::path& folder) {
     return kStartError;
   }
   rt::console().set_backend(terminal.get());
+  taxelia::register_models();
   taxelia::connect_routines();
   std::string failure;
   int code = kFatalError;

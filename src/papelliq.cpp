@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/model_families.h"
 #include "paper/paper_command.h"
 
 int main(int argc, char** argv) {
+  taxelia::register_models();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return taxelia::run_papelliq(args, std::cerr);
 }

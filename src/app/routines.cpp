@@ -1,10 +1,8 @@
 #include "app/routines.h"
 
 #include "declarants/declaration_menu.h"
-#include "declarants/declaration_menu_models.h"
 #include "listings/listings.h"
 #include "maintenance/maintenance.h"
-#include "models/withholding/withholding.h"
 #include "output/direct_output.h"
 #include "output/print_menu.h"
 #include "shell/menus.h"
@@ -18,7 +16,6 @@ void connect_routines() {
   connect_routine("LIQIMPRE", LIQIMPRE);
   connect_routine("IMPDIREC", IMPDIREC);
   connect_routine("VISUAERR", VISUAERR);
-  connect_entry_routines({{"111", M111}, {"115", M115}, {"123", M123}});
 }
 
 }  // namespace taxelia

@@ -20,7 +20,6 @@
 namespace taxelia {
 namespace {
 
-constexpr int kDeclarantArea = 2;
 
 rt::Variables& vars() { return rt::globals(); }
 
@@ -42,10 +41,7 @@ void returns() {
   const auto& v = vars();
   const ObligationLetters letters{v.text("MRETENCION"), v.text("MFRACCIONA"), v.text("MIVA"), v.text("MSOCIEDAD")};
   const bool year_end = v.text("MMEMTRIM") == "4T" || v.text("MMEMMES") == "12";
-  for (const ModelRun& run : models_to_run(v.text("MOPCION").front(), letters, year_end)) {
-    run_entry_routine(run);
-    if (run.model == "390") open_in_area(6, "LIQSOCIE", "SOCIE");  // the 390 borrowed area 6
-  }
+  for (const ModelRun& run : models_to_run(v.text("MOPCION").front(), letters, year_end)) run_entry_routine(run);
 }
 
 // A choice of the menu: its line (shown at column 17, two rows apart from row 5) and its work.

@@ -28,9 +28,11 @@ void show_template(const EntryScreen& screen) {
 void run_pass(const EntryScreen& screen) {
   bind_key(rt::key::kEsc, [](std::string_view) { F_ESCAPE(); });
   for (const FieldGroup& group : screen.groups) {
-    for (const EntryField& field : group)
+    if (group.applies && !group.applies()) continue;
+    for (const EntryField& field : group.fields)
       F_GET(field.row, field.col, field.var, field.picture, field.when, field.valid);
     F_GRUPO();
+    if (group.after) group.after();
   }
   if (screen.recompute && (!editing() || screen.recompute_after == Recompute::EveryPass)) screen.recompute();
   // No field of the screen is read any more: its Esc, and the keys its fields' pre-conditions
@@ -71,18 +73,6 @@ void save(const DeclarationEntry& entry) {
 
 }  // namespace
 
-std::string period_key(Period period) {
-  const auto& v = vars();
-  const std::string& year = v.text("MMEMEJER");
-  switch (period) {
-    case Period::Quarter: return year + v.text("MMEMTRIM");
-    case Period::Month: return year + v.text("MMEMMES");
-    case Period::Instalment: return year + v.text("MMEMSOCI");
-    case Period::Year: break;
-  }
-  return year + "  ";
-}
-
 EntryResult run_declaration(const DeclarationEntry& entry) {
   auto& v = vars();
   v.set("MOPCION", " ");
@@ -99,9 +89,14 @@ EntryResult run_declaration(const DeclarationEntry& entry) {
 
   bool edited = false;
   for (std::size_t i = 0; i < entry.screens.size(); ++i) {
-    if (i > 0) show_template(entry.screens[i]);
+    const EntryScreen& screen = entry.screens[i];
+    if (screen.applies && !screen.applies()) {
+      if (i > 0 && screen.template_key == "NO") skip_template();
+      continue;
+    }
+    if (i > 0) show_template(screen);
     v.set("MPASA", "+");
-    if (!run_screen(entry.screens[i], i + 1 == entry.screens.size(), edited)) return EntryResult::Left;
+    if (!run_screen(screen, i + 1 == entry.screens.size(), edited)) return EntryResult::Left;
   }
   if (rt::is_blank(v.text("MNUMEROING"))) v.set("MCODIGOELE", std::string(16, ' '));
   if (!edited) return EntryResult::Unchanged;

@@ -31,20 +31,16 @@
 //     run_declaration(entry);
 //   }
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "declarants/entry_cycle_record.h"
 #include "runtime/table/table.h"
+#include "shell/model_catalogue.h"
 #include "shell/screen_helpers.h"
 
 namespace taxelia {
-
-// The period part of a declaration's key, from the settings: year (MMEMEJER) followed by the
-// quarter (MMEMTRIM), the month (MMEMMES), the company-tax instalment period (MMEMSOCI), or two
-// blanks for an annual return.
-enum class Period { Quarter, Month, Instalment, Year };
-std::string period_key(Period period);
 
 // A field of an entry screen: where it is, the variable it edits, its picture, its
 // pre-condition and its validation (empty = always true).
@@ -57,15 +53,23 @@ struct EntryField {
   Condition valid{};
 };
 
-// Fields read together, as one F_GRUPO.
-using FieldGroup = std::vector<EntryField>;
+// Fields read together, as one F_GRUPO; a group may apply only under a condition (a group that
+// does not apply is neither shown nor read) and may run a routine after it is read or shown.
+struct FieldGroup {
+  FieldGroup() = default;
+  FieldGroup(std::initializer_list<EntryField> f) : fields(f) {}
+  std::vector<EntryField> fields{};
+  std::function<bool()> applies{};  // empty: always
+  std::function<void()> after{};    // empty: nothing
+};
 
 // When a screen's recompute routine runs after its last group: in the display pass only (the
 // totals shown once), or after every pass.
 enum class Recompute { DisplayPass, EveryPass };
 
 struct EntryScreen {
-  std::string template_key{};  // LIQTEXTO key ("3A"), or "NO" for the template after the last shown
+  // LIQTEXTO key ("3A"), or "NO" for the template after the last one shown or skipped.
+  std::string template_key{};
   std::string option{};        // the option number before the template's title ("1.3")
   std::string title{};         // CP850; when set, written over the template's title (row 3, col 8)
   std::vector<FieldGroup> groups{};
@@ -73,6 +77,9 @@ struct EntryScreen {
   Recompute recompute_after = Recompute::DisplayPass;
   std::function<void()> on_revise{};      // on "+" at "¿ CORRECTO ?", before the editing pass
   std::function<void()> after_editing{};  // after an editing pass, before "¿ CORRECTO ?"
+  // Whether the screen applies to the declaration; one that does not is skipped whole, and a
+  // following screen keyed "NO" shows the template after the skipped screen's. Empty: always.
+  std::function<bool()> applies{};
 };
 
 struct DeclarationEntry {

@@ -6,11 +6,11 @@
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
+#include "shell/table_set.h"
 
 namespace taxelia {
 namespace {
 
-constexpr int kDeclarantArea = 2;
 
 bool has_working_copy(std::string_view field) {
   return field != "PERIODO" && field != "MODELO" && field != "EMPRESA" && field != "ESTADO";

@@ -11,13 +11,14 @@
 #include "shell/colors.h"
 #include "shell/locking.h"
 #include "shell/menus.h"
+#include "shell/model_catalogue.h"
 #include "shell/screen_helpers.h"
+#include "shell/table_set.h"
 
 namespace taxelia {
 namespace {
 
 constexpr int kTextArea = 1;
-constexpr int kDeclarantArea = 2;
 constexpr int kTitleRow = 3;
 constexpr int kFirstLineRow = 5;
 constexpr int kLastLineRow = 21;
@@ -47,7 +48,10 @@ void ask_text(std::string_view prompt, const char* var, int col, std::size_t wid
 }
 
 // Models whose presentation question also offers the file for the agency's import program.
-bool offers_import_file(std::string_view model) { return model == "180" || model == "190" || model == "347"; }
+bool offers_import_file(std::string_view code) {
+  const ModelEntry* model = find_model(code);
+  return model != nullptr && model->outputs.import_file;
+}
 
 }  // namespace
 
@@ -70,6 +74,11 @@ bool F_TITULO(std::string_view key, std::string_view option) {
   show_template_lines(texts);
   areas().select(selected);
   return true;
+}
+
+void skip_template() {
+  constexpr int kTemplateRecords = 19;
+  areas().table(kTextArea)->skip(kTemplateRecords);
 }
 
 void show_template_lines(rt::Table& texts) {

@@ -14,6 +14,10 @@ namespace taxelia {
 // follows the one shown last. The selected area is kept. Returns true.
 bool F_TITULO(std::string_view key, std::string_view option);
 
+// Passes over the template that follows the one shown last (its 19 records in LIQTEXTO), for a
+// screen that does not apply, so that F_TITULO("NO") shows the template after it.
+void skip_template();
+
 // Shows the 17 lines of the screen template whose title is the current record of the screen
 // texts at rows 5..21, columns 1..78 (inside the frame).
 void show_template_lines(rt::Table& texts);

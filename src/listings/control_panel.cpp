@@ -5,7 +5,6 @@
 // the office folder could be deleted or overwritten by another workstation listing at the same
 // time, and the declarant table keeps its number order throughout.
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +20,13 @@
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
 #include "shell/screen_helpers.h"
+#include "shell/table_set.h"
 
 namespace taxelia {
 namespace {
 
 rt::Variables& vars() { return rt::globals(); }
 
-constexpr int kDeclarants = 2;
 constexpr const char* kPanelFile = "LISCONTR.TXT";
 constexpr std::size_t kCodeWidth = 3;
 constexpr int kForecastCol = 35;
@@ -39,27 +38,12 @@ struct Declarant {
   ObligationLetters letters;
 };
 
-bool has(const std::string& letters, char letter) { return letters.find(letter) != std::string::npos; }
-bool has_any(const std::string& letters, std::string_view any) {
-  return letters.find_first_of(any) != std::string::npos;
-}
-
-// One box for each letter present, in the order given.
-struct LetterBox {
-  char letter;
-  const char* code;
-};
-void add_boxes(std::vector<std::string>& due, const std::string& letters, std::initializer_list<LetterBox> boxes) {
-  for (const LetterBox& box : boxes)
-    if (has(letters, box.letter)) due.emplace_back(box.code);
-}
-
 // The declarants numbered within the range, by number.
 std::vector<Declarant> declarants_in_range() {
   std::vector<Declarant> found;
   const double from = vars().number("MRENTAINI");
   const double to = vars().number("MRENTAFIN");
-  rt::Table& table = *areas().table(kDeclarants);
+  rt::Table& table = *areas().table(kDeclarantArea);
   for (table.go_top(); !table.eof(); table.skip()) {
     const double number = table.get("NUMERO").number();
     if (number > to) break;
@@ -110,13 +94,9 @@ void print_declarant(const Declarant& declarant, bool annual) {
 
 std::vector<std::string> returns_due(const ObligationLetters& letters, bool year_end) {
   std::vector<std::string> due;
-  add_boxes(due, letters.retencion, {{'A', "111"}, {'B', "111"}, {'C', "115"}, {'D', "115"}});
-  if (year_end && has_any(letters.retencion, "AB")) due.emplace_back("190");
-  if (year_end && has_any(letters.retencion, "CD")) due.emplace_back("180");
-  add_boxes(due, letters.fracciona, {{'A', "130"}, {'B', "131"}});
-  add_boxes(due, letters.iva, {{'A', "303"}, {'B', "303"}, {'C', "303"}, {'D', "303"}});
-  if (year_end && !rt::is_blank(letters.iva)) due.emplace_back("390");
-  if (has(letters.sociedad, 'A')) due.emplace_back("202");
+  for (const ModelEntry& model : catalogue().entries())
+    if (model.panel)
+      for ([[maybe_unused]] char call : calls_of(*model.panel, letters, year_end)) due.emplace_back(model.code);
   return due;
 }
 
@@ -131,7 +111,7 @@ void print_forecast() {
 }
 
 void CONTROL() {
-  areas().select(kDeclarants);
+  areas().select(kDeclarantArea);
   std::vector<Declarant> declarants = declarants_in_range();
   if (vars().text("MORDEN") == "+")
     std::stable_sort(declarants.begin(), declarants.end(),

@@ -19,14 +19,17 @@
 #include "shell/range_prompt.h"
 #include "shell/screen_helpers.h"
 #include "shell/table_set.h"
+#include "shell/model_catalogue.h"
 
 namespace taxelia {
 namespace {
 
 rt::Variables& vars() { return rt::globals(); }
+
+// The model listed (MMODELO) keeps its state in the declarant record.
+bool state_in_declarant() { return keeps_state_in_declarant(vars().text("MMODELO")); }
 rt::Screen& screen() { return rt::console().screen(); }
 
-constexpr int kDeclarants = 2;
 constexpr const char* kListingFile = "LISMODEL.TXT";
 
 // A choice of the listings menu.
@@ -123,8 +126,8 @@ std::vector<std::uint32_t> select_declarations(const Listing& listing) {
   rt::Table& table = *areas().table(number("MAREA"));
   const int from = number("MRENTAINI");
   const int to = number("MRENTAFIN");
-  return vars().text("MMODELO") == "190" ? select_summaries(table, listing, from, to)
-                                         : select_period_declarations(table, listing, from, to);
+  return state_in_declarant() ? select_summaries(table, listing, from, to)
+                               : select_period_declarations(table, listing, from, to);
 }
 
 void list_declarations(const Listing& listing) {
@@ -138,7 +141,7 @@ void list_declarations(const Listing& listing) {
   if (!listing_to_file() && !wait_for_printer()) return;
   if (!open_listing(kListingFile)) return;
   rt::Table& table = *areas().table(number("MAREA"));
-  const bool own_record = vars().text("MMODELO") == "190";
+  const bool own_record = state_in_declarant();
   for (const std::uint32_t recno : selected) {
     table.go_to(recno);
     vars().set("MNUMERO", table.get(own_record ? "NUMERO" : "EMPRESA"));
@@ -165,7 +168,7 @@ void listing_dialog() {
   F_CENTRA(3, 1, 78, listing->title);
   if (!is_control_panel(*listing)) {
     v.set("MCLASE", "");
-    v.set("MAREA", kDeclarants);
+    v.set("MAREA", kDeclarantArea);
     v.set("MPERIODO", "");
     F_MODELO();
     if (v.text("MMODELO") == "-") return;
@@ -209,8 +212,8 @@ void LISTAUTI() {
     print_at(1, 13, std::string(every_state ? 56 : 43, '-'));
     feed_line_on_printer();
   }
-  rt::Table& declarants = *areas().table(kDeclarants);
-  if (vars().text("MMODELO") != "190") declarants.seek(vars().get("MNUMERO"));
+  rt::Table& declarants = *areas().table(kDeclarantArea);
+  if (!state_in_declarant()) declarants.seek(vars().get("MNUMERO"));
   print_at(1, 15, rt::transform(vars().get("MNUMERO"), "999"));
   print_at(0, 21, declarants.get("NOMBRE").text() + "   " + vars().text("MESTADO"));
   // On the printer the line feed after each line leaves a blank line, which takes room on

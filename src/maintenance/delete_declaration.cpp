@@ -15,6 +15,7 @@
 #include "shell/pickers.h"
 #include "shell/screen_helpers.h"
 #include "shell/table_set.h"
+#include "shell/model_catalogue.h"
 
 namespace taxelia {
 namespace {
@@ -46,10 +47,10 @@ bool pick_declarant() {
 
 // The chosen model's declaration of the declarant, current in its declaration table (MAREA),
 // with MPERIODO adjusted to the period the declarant files the model in; nullptr when there is
-// none. Model 190 has no declaration record of its own (its state is kept on the declarant),
-// so it never has one to delete.
+// none. A model whose state is kept on the declarant has no declaration record of its own, so
+// it never has one to delete.
 rt::Table* find_chosen_declaration() {
-  if (vars().text("MMODELO") == "190") return nullptr;
+  if (keeps_state_in_declarant(vars().text("MMODELO"))) return nullptr;
   return find_declarant_declaration(vars().text("MPERIODO"));
 }
 

@@ -20,7 +20,6 @@
 namespace taxelia {
 namespace {
 
-constexpr int kDeclarantArea = 2;
 
 void show_warning() {
   F_CENTRA(3, 1, 78, " 4.1.- RESTAURAR INDICES ");

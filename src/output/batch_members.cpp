@@ -1,6 +1,5 @@
 #include "output/batch_members.h"
 
-#include <array>
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
@@ -8,7 +7,6 @@
 #include <system_error>
 
 #include "output/record_file.h"
-#include "output/withholding_records.h"
 #include "runtime/system/paths.h"
 #include "runtime/table/transfer.h"
 #include "runtime/text/cp850.h"
@@ -20,13 +18,6 @@
 
 namespace taxelia {
 namespace {
-
-// One line per model; a model that joins the batches adds its line here.
-const std::array kMembers{
-    BatchMember{"111", I111, std::nullopt},
-    BatchMember{"115", I115, ""},
-    BatchMember{"123", I123, "12301 "},
-};
 
 constexpr int kListArea = 10;
 constexpr std::size_t kFileNameLength = 11;  // "130221T.005"
@@ -58,7 +49,7 @@ bool open_list(std::string_view model, bool internet) {
   rt::Table& list = areas().current();
   const bool renew = !internet || vars().text("M_COPIA") == "+";
   if (!renew) return true;
-  const std::string folder = internet ? "\\AEAT\\" + std::string(model) + "\\" : std::string();
+  const std::string folder = internet ? agency_folder(model) : std::string();
   const std::size_t at = internet ? 0 : kNameInCommand;
   for (list.go_top(); !list.eof(); list.skip(1)) delete_listed(list.get("TEXTO").text(), at, model, folder);
   list.zap();
@@ -84,10 +75,9 @@ bool keep_list(std::string_view model, bool internet, const std::string& name, c
 
 }  // namespace
 
-const BatchMember* find_batch_member(std::string_view model) {
-  for (const BatchMember& member : kMembers)
-    if (member.model == model) return &member;
-  return nullptr;
+const RecordLayout* record_of(std::string_view model) {
+  const ModelEntry* entry = find_model(model);
+  return entry != nullptr && entry->record != nullptr ? entry->record() : nullptr;
 }
 
 void finish_batch_list() {
@@ -110,10 +100,11 @@ bool is_batch_file_name(std::string_view name, std::string_view model) {
 }
 
 bool F_PAPEL(std::string_view model) {
-  const BatchMember* member = find_batch_member(model);
-  if (member == nullptr) throw std::logic_error("F_PAPEL: no batch member for model " + std::string(model));
+  const RecordLayout* record = record_of(model);
+  if (record == nullptr) throw std::logic_error("F_PAPEL: no record is written for model " + std::string(model));
   const bool internet = vars().text("MINTERNET") == "+";
-  if (!internet && !member->paper_prefix)
+  const Outputs& outputs = model_entry(model).outputs;
+  if (!internet && !outputs.paper)
     throw std::logic_error("F_PAPEL: model " + std::string(model) + " is not printed on plain paper");
 
   const std::string period = rt::substr(vars().text("MPERIODO"), 1, 4);
@@ -121,13 +112,13 @@ bool F_PAPEL(std::string_view model) {
   const std::string name = std::string(model) + period + "." + number;
   if (vars().number("MCANTIDEC") > -1 && !keep_list(model, internet, name, period, number)) return false;
 
-  const std::string file = internet ? "\\AEAT\\" + std::string(model) + "\\" + name : name;
+  const std::string file = internet ? agency_folder(model) + name : name;
   vars().set("M_DISCO", file);
   vars().set("MOPCION", internet ? "6" : "7");
   show_message("GRABANDO DATOS EN FICHERO PUENTE -> " + file);
   const RecordFrame frame = internet ? RecordFrame{envelope_open(model, period), envelope_close(model, period)}
-                                     : RecordFrame{std::string(*member->paper_prefix), {}};
-  const std::string failure = write_record_file(file, frame, member->body);
+                                     : RecordFrame{std::string(outputs.paper_prefix), {}};
+  const std::string failure = write_record_file(file, frame, [record] { write_model_record(*record); });
   if (!failure.empty()) {
     notice("NO SE HA PODIDO GRABAR " + file + " : " + failure, kMessageCol);
     return false;

@@ -14,24 +14,19 @@
 // declaration written on its own, which keeps no list), MCANTIDAD, M_COPIA, M_COPIA_P ("S"/"N",
 // the office copy), MNUMERO, MPERIODO; the declaration current in work area MAREA and the
 // declarant in work area 2.
-#include <optional>
 #include <string_view>
+
+#include "shell/model_catalogue.h"
 
 namespace taxelia {
 
-struct BatchMember {
-  std::string_view model;
-  void (*body)();  // writes the record body at MCOL (I111 ...)
-  // Given when the model is printed on plain paper: what precedes the body in a bridge file.
-  std::optional<std::string_view> paper_prefix;
-};
+// The record layout a model's declarations are produced with; nullptr for a model that is not
+// catalogued or whose record has not been written yet.
+const RecordLayout* record_of(std::string_view model);
 
-// The member of a model; nullptr for a model without one.
-const BatchMember* find_batch_member(std::string_view model);
-
-// Writes the current declaration of a batch with the member of `model`. True when its file was
-// written; otherwise the reason is on the message row (the batch's list is kept whole either
-// way). std::logic_error for a model without a member.
+// Writes the current declaration of a batch of `model`. True when its file was written;
+// otherwise the reason is on the message row (the batch's list is kept whole either way).
+// std::logic_error for a model without a record, or without plain paper in a plain-paper batch.
 bool F_PAPEL(std::string_view model);
 
 // Completes a list the batch left open (fewer declarations were written than were counted):

@@ -1,6 +1,5 @@
 #include "output/direct_output.h"
 
-#include <array>
 #include <filesystem>
 #include <string>
 
@@ -27,8 +26,6 @@ namespace {
 constexpr int kTextCol = 10;
 constexpr int kMarkAnswerCol = 54;
 constexpr std::string_view kAgencyAddress = "https://sede.agenciatributaria.gob.es";
-// The plain-paper models whose printing may leave conversion errors, in the order shown.
-constexpr std::array<std::string_view, 4> kPaperModels = {"115", "123", "130", "131"};
 
 rt::Variables& vars() { return rt::globals(); }
 rt::Screen& screen() { return rt::console().screen(); }
@@ -52,16 +49,17 @@ bool ask_prepare() {
 }
 
 // Writes the internet file; false (the reason shown) when it could not be written.
-bool write_internet_file(const BatchMember& member, rt::Table& declaration, const std::string& number) {
-  const std::string model(member.model);
+bool write_internet_file(const std::string& model, const RecordLayout& record, rt::Table& declaration,
+                         const std::string& number) {
   const std::string period = declaration.get("PERIODO").text();
-  const std::string file = "\\AEAT\\" + model + "\\" + model + period + "." + number;
+  const std::string file = agency_file_name(model, period, number);
   vars().set("MOPCION", "6");
   vars().set("MINTERNET", "+");
   vars().set("M_DISCO", file);
   show_message("PREPARANDO DATOS EN FICHERO PUENTE -> " + file);
   const std::string failure =
-      write_record_file(file, {envelope_open(model, period), envelope_close(model, period)}, member.body);
+      write_record_file(file, {envelope_open(model, period), envelope_close(model, period)},
+                        [&record] { write_model_record(record); });
   if (!failure.empty()) {
     notice("NO SE HA PODIDO GRABAR " + file + " : " + failure, kMessageCol);
     return false;
@@ -84,13 +82,14 @@ void IMPDIREC() {
   show_declarant_line();
   if (rt::is_blank(vars().text("MMODELO"))) vars().set("MMODELO", rt::alltrim(declaration.get("MODELO").text()));
 
-  const BatchMember* member = find_batch_member(vars().text("MMODELO"));
-  if (member == nullptr) {
+  const std::string model = vars().text("MMODELO");
+  const RecordLayout* record = record_of(model);
+  if (record == nullptr) {
     not_available();
   } else {
     const std::string number = declarant_number_3();
-    show_explanation(std::string(member->model), number);
-    const bool written = !ask_prepare() || write_internet_file(*member, declaration, number);
+    show_explanation(model, number);
+    const bool written = !ask_prepare() || write_internet_file(model, *record, declaration, number);
     areas().select(area);
     if (written) {
       const bool printed = ask_mark_printed(rt::cp("¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?"), kMarkAnswerCol);
@@ -109,12 +108,13 @@ void VISUAERR() {
   show_declarant_line();
   const std::string number = declarant_number_3();
   bool shown = false;
-  for (std::string_view model : kPaperModels) {
-    const std::string name = ".\\PDF\\" + std::string(model) + "ERROR." + number;
+  for (const ModelEntry& model : catalogue().entries()) {
+    if (!model.outputs.paper) continue;
+    const std::string name = ".\\PDF\\" + std::string(model.code) + "ERROR." + number;
     const std::filesystem::path file = rt::dos_path(name);
     if (!std::filesystem::is_regular_file(file)) continue;
     shown = true;
-    F_CENTRA(3, 1, 78, caption + "MOD. " + std::string(model) + " ");
+    F_CENTRA(3, 1, 78, caption + "MOD. " + std::string(model.code) + " ");
     show_message("Fichero " + name + ". Pulse la tecla [Esc] para Salir");
     std::string error;
     if (!rt::view_file(file, {5, 1, 21, 78}, error)) {

@@ -1,7 +1,6 @@
 #include "output/field_output.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 #include "runtime/form/picture.h"
@@ -10,6 +9,7 @@
 #include "runtime/value/date.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
+#include "shell/model_catalogue.h"
 
 namespace taxelia {
 namespace {
@@ -23,16 +23,10 @@ constexpr std::string_view kCountPicture = "99999,999.99";    // a form's number
 
 constexpr std::size_t kDateWidth = 8;
 
-// The models whose electronic records carry amounts of 17 characters; model 347 has 16 and
-// every other model (180, 190, 349) 13.
-constexpr std::array<std::string_view, 8> kWideAmountModels = {"111", "115", "123", "130",
-                                                               "131", "202", "303", "390"};
-constexpr std::string_view kModel347 = "347";
-constexpr int k347AmountWidth = 16;
-
-int amount_width(std::string_view model) {
-  if (std::ranges::find(kWideAmountModels, model) != kWideAmountModels.end()) return 17;
-  return model == kModel347 ? k347AmountWidth : 13;
+// How the model being written (MMODELO) writes its amounts; an uncatalogued one as most do.
+RecordAmounts amounts_of_current_model() {
+  const ModelEntry* model = find_model(rt::globals().text("MMODELO"));
+  return model != nullptr ? model->amounts : RecordAmounts{};
 }
 
 bool electronic_record_mode() {
@@ -44,7 +38,7 @@ bool electronic_record_mode() {
 
 // A number as a record field: rounded half away from zero to whole units of 10^-decimals (an
 // amount with decimals 2 is written in cents) and zero-filled to the width. A negative value
-// takes an "N" in front of its digits; a 347 amount of 16 characters keeps that place blank when
+// takes an "N" in front of its digits; with `sign_place` the place of the "N" stays blank when
 // the value is not negative. A value whose digits do not fit is written as asterisks over the
 // whole field. The digits come from the exact decimal rounding, never from value * 100, which
 // turns 1.15 into 114.99999999999999.
@@ -60,12 +54,11 @@ std::string number_field(double value, std::size_t width, int decimals, bool sig
   return prefix + rt::padl(digits, width - prefix.size(), '0');
 }
 
-std::string record_number(double value, const std::optional<int>& given_width) {
-  const std::string& model = rt::globals().text("MMODELO");
+std::string record_number(double value, const std::optional<int>& given_width, const RecordAmounts& amounts) {
   const bool amount = !given_width;  // without a width the value is euros, written in cents
-  const int width = given_width.value_or(amount_width(model));
+  const int width = given_width.value_or(amounts.width);
   return number_field(value, static_cast<std::size_t>(width), amount ? 2 : 0,
-                      model == kModel347 && width == k347AmountWidth);
+                      amounts.sign_place && width == amounts.width);
 }
 
 // ---- texts ----
@@ -112,15 +105,7 @@ std::string record_text(const std::string& text, const FieldOptions& options) {
 
 void write_record_field(const rt::Value& value, const FieldOptions& options) {
   if (options.include == false && !options.alphabetic) return;
-  std::string field;
-  if (value.is_number()) {
-    field = record_number(value.number(), options.width);
-  } else if (value.is_text()) {
-    field = record_text(value.text(), options);
-  } else {
-    // The field is 8 wide whatever the date format says, so MCOL stays on the record's layout.
-    field = rt::padr(rt::format_date(value.date()), kDateWidth);
-  }
+  const std::string field = record_field(value, options, amounts_of_current_model());
   rt::Variables& vars = rt::globals();
   const int column = static_cast<int>(vars.number("MCOL"));
   rt::printer().move_to(0, column);
@@ -143,6 +128,13 @@ void print_on_form(int row, int col, const rt::Value& value, const FieldOptions&
 }
 
 }  // namespace
+
+std::string record_field(const rt::Value& value, const FieldOptions& options, const RecordAmounts& amounts) {
+  if (value.is_number()) return record_number(value.number(), options.width, amounts);
+  if (value.is_text()) return record_text(value.text(), options);
+  // The field is 8 wide whatever the date format says, so MCOL stays on the record's layout.
+  return rt::padr(rt::format_date(value.date()), kDateWidth);
+}
 
 bool F_IMPP(int row, [[maybe_unused]] int alt_row, int col, const rt::Value& value, const FieldOptions& options) {
   if (!value.is_number() && !value.is_text() && !value.is_date())

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "runtime/value/value.h"
+#include "shell/model_catalogue.h"
 
 namespace taxelia {
 
@@ -26,8 +27,8 @@ namespace taxelia {
 struct FieldOptions {
   // Electronic record mode: the field's width. For a number it also says the value is a plain
   // count (or a rate already scaled by the caller) written as it is; without it a number is an
-  // amount in euros, written in cents with the model's amount width (17 for 111, 115, 123,
-  // 130, 131, 202, 303 and 390; 16 for 347; 13 for the others), and a text keeps its own length.
+  // amount in euros, written in cents with the amount width of the model MMODELO (its catalogue
+  // entry's; 13 for a model not catalogued), and a text keeps its own length.
   // Paper mode: a number given a width prints with "99999,999.99" at the column itself, one
   // without it with "99,999,999.99" one column further left.
   std::optional<int> width = std::nullopt;
@@ -45,6 +46,10 @@ struct FieldOptions {
 // Throws std::invalid_argument for another kind of value or a negative width, and
 // std::logic_error when MOPCION, MMODELO or MCOL (electronic record mode) does not exist.
 bool F_IMPP(int row, int alt_row, int col, const rt::Value& value, const FieldOptions& options = {});
+
+// The characters one value takes in an electronic record (the record mode of F_IMPP), given
+// how the record writes its amounts.
+std::string record_field(const rt::Value& value, const FieldOptions& options, const RecordAmounts& amounts);
 
 // Brings a CP850 text to the characters the agency's records accept: letters a..z upper-cased,
 // blanks around it trimmed, then byte for byte (the result has the trimmed text's length):

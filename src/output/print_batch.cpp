@@ -21,6 +21,7 @@
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
 #include "shell/menus.h"
+#include "shell/model_catalogue.h"
 #include "shell/pickers.h"
 #include "shell/range_prompt.h"
 #include "shell/screen_helpers.h"
@@ -29,7 +30,6 @@
 namespace taxelia {
 namespace {
 
-constexpr int kDeclarantArea = 2;
 constexpr std::string_view kBatchMark = "I ";
 
 rt::Variables& vars() { return rt::globals(); }
@@ -79,7 +79,7 @@ int count_period(const std::string& period, int first, int last) {
   return count;
 }
 
-// Model 190 keeps its state in the declarant record.
+// A model that keeps its state in the declarant record is counted on the declarants.
 int count_declarants(int first, int last) {
   int count = 0;
   rt::Table& table = declarants();
@@ -97,7 +97,7 @@ int counting_pass(const std::string& quarterly_key, int first, int last) {
   show_message(rt::cp("Contando Cantidad entre límites . . ."));
   vars().set("MTOTHOJAS", 0);
   const std::string model = vars().text("MMODELO");
-  if (model == "190") return count_declarants(first, last);
+  if (keeps_state_in_declarant(model)) return count_declarants(first, last);
   int count = count_period(quarterly_key, first, last);
   if (has_monthly_filers(model)) count += count_period(vars().text("MMEMEJER") + vars().text("MMEMMES"), first, last);
   vars().set("MPERIODO", quarterly_key);
@@ -176,7 +176,7 @@ void run_batch(bool internet) {
   if (has_monthly_filers(model))
     screen().write(5, 65, vars().text("MMEMMES") + "/" + vars().text("MMEMEJER") + " y " +
                               rt::substr(vars().text("MMEMTRIM"), 1, 2) + "/" + vars().text("MMEMEJER"));
-  if (find_batch_member(model) == nullptr) {
+  if (record_of(model) == nullptr) {
     not_available();  // the model's output arrives with the model
     return;
   }

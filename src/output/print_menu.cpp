@@ -21,7 +21,6 @@
 namespace taxelia {
 namespace {
 
-constexpr int kDeclarantArea = 2;
 constexpr int kPrintExitCode = 2;  // the launcher prints the plain-paper batch and starts again
 
 rt::Variables& vars() { return rt::globals(); }

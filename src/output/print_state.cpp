@@ -17,7 +17,6 @@
 namespace taxelia {
 namespace {
 
-constexpr int kDeclarantArea = 2;
 constexpr int kNoticeCol = 40;
 constexpr int kMarkAnswerCol = 54;
 

@@ -8,7 +8,6 @@
 #include "runtime/system/paths.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
-#include "output/withholding_records.h"
 #include "shell/locking.h"
 
 namespace taxelia {
@@ -26,7 +25,19 @@ std::string declarant_number_3() {
   return rt::padl(std::to_string(number), 3, '0');
 }
 
-std::string write_record_file(std::string_view file_name, const RecordFrame& frame, void (*body)()) {
+std::string agency_folder(std::string_view model) { return "\\AEAT\\" + std::string(model) + "\\"; }
+
+std::string agency_file_name(std::string_view model, std::string_view period, std::string_view number) {
+  return agency_folder(model) + std::string(model) + std::string(period) + "." + std::string(number);
+}
+
+void write_model_record(const RecordLayout& layout) {
+  PrinterSink sink;
+  render_record(layout, current_record_context(), sink);
+  areas().select(static_cast<int>(rt::globals().number("MAREA")));
+}
+
+std::string write_record_file(std::string_view file_name, const RecordFrame& frame, const std::function<void()>& body) {
   rt::Variables& vars = rt::globals();
   rt::Printer& printer = rt::printer();
   try {
@@ -46,9 +57,10 @@ std::string write_record_file(std::string_view file_name, const RecordFrame& fra
   vars.set("MCOL", 0);
   areas().select(static_cast<int>(vars.number("MAREA")));
   try {
-    write_record_piece(frame.before);
+    PrinterSink sink;
+    sink.write(frame.before);
     body();
-    write_record_piece(frame.after);
+    sink.write(frame.after);
   } catch (const std::exception& e) {
     // Whatever was written so far must not stay behind looking like a finished record.
     (void)printer.close_file();

@@ -1,8 +1,11 @@
 #pragma once
 // Writing one declaration's electronic record into a file of its own: the internet file of the
 // tax agency's folders and the plain-paper bridge file of the working folder.
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "output/record_layout.h"
 
 namespace taxelia {
 
@@ -13,6 +16,16 @@ std::string envelope_close(std::string_view model, std::string_view period);
 
 // The declarant number of MNUMERO in three digits, as file names carry it ("005").
 std::string declarant_number_3();
+
+// The internet file of a declaration in the tax agency's folders:
+// \AEAT\<model>\<model><period>.<nnn> ("\AEAT\111\111221T.005").
+std::string agency_file_name(std::string_view model, std::string_view period, std::string_view number);
+// The folder of a model's internet files, "\AEAT\<model>\".
+std::string agency_folder(std::string_view model);
+
+// Writes the electronic record of the declaration current in work area MAREA with the model's
+// record layout, at MCOL on the printer.
+void write_model_record(const RecordLayout& layout);
 
 // What goes around the record body in the file.
 struct RecordFrame {
@@ -25,6 +38,6 @@ struct RecordFrame {
 // frame's opening, runs body, writes the frame's closing and closes the file. The printer goes
 // back to the screen and MAREA stays selected. Returns "" when the whole file was written,
 // otherwise why not; a file that could not be completed is removed.
-std::string write_record_file(std::string_view file_name, const RecordFrame& frame, void (*body)());
+std::string write_record_file(std::string_view file_name, const RecordFrame& frame, const std::function<void()>& body);
 
 }  // namespace taxelia

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/withholding_records.h"
+#include "output/record_layout.h"
 #include "paper/paper_models.h"
 
 namespace taxelia {

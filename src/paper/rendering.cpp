@@ -42,6 +42,12 @@ std::string box_line(std::string_view label, const std::string& value) {
   return line + value;
 }
 
+// A month's return ("01".."12") is printed under the model's monthly title, when it has one.
+std::string_view title_of(const PaperModel& model, std::string_view period) {
+  const bool month = !period.empty() && period.find_first_not_of("0123456789") == std::string_view::npos;
+  return month && !model.monthly_title.empty() ? model.monthly_title : model.title;
+}
+
 std::string page(const PaperModel& model, const PaperReturn& ret, std::string_view heading) {
   std::string text;
   const auto add = [&text](std::string_view line) {
@@ -49,7 +55,7 @@ std::string page(const PaperModel& model, const PaperReturn& ret, std::string_vi
     text += kLineEnd;
   };
   add(rt::cp(heading));
-  add(rt::cp(model.title));
+  add(rt::cp(title_of(model, ret.at(kBoxPeriod).text)));
   add(rt::cp("Modelo " + std::string(model.model) + "    Ejercicio ") + ret.at(kBoxYear).text +
       rt::cp("    Período ") + ret.at(kBoxPeriod).text);
   add(rt::cp("Declarante: NIF ") + ret.at(kBoxNif).text + "  " + ret.at(kBoxName).text);

@@ -10,6 +10,7 @@
 #include "shell/locking.h"
 #include "shell/pickers.h"
 #include "shell/screen_helpers.h"
+#include "shell/table_set.h"
 
 namespace taxelia {
 namespace {
@@ -17,7 +18,6 @@ namespace {
 rt::Variables& vars() { return rt::globals(); }
 rt::Screen& screen() { return rt::console().screen(); }
 
-constexpr int kDeclarants = 2;
 constexpr int kLowerRow = 10;
 constexpr int kLabelCol = 2;
 constexpr int kNumberCol = 29;  // one column after the label
@@ -64,7 +64,7 @@ bool F_VALTERLI(int limit) {
   clear_message();
   const Limit& which = kLimits[limit - 1];
   const int row = kLowerRow + limit - 1;
-  rt::Table& declarants = *areas().table(kDeclarants);
+  rt::Table& declarants = *areas().table(kDeclarantArea);
   if (declarants.seek(rt::Value(vars().number(which.var)))) {
     screen().write(row, kNameCol, declarants.get("NOMBRE").text());
   } else {
@@ -75,7 +75,7 @@ bool F_VALTERLI(int limit) {
 }
 
 bool ask_declarant_range() {
-  areas().select(kDeclarants);
+  areas().select(kDeclarantArea);
   for (;;) {
     for (int limit = 1; limit <= 2; ++limit) {
       const Limit& which = kLimits[limit - 1];

@@ -18,7 +18,6 @@ constexpr SetMember kTableSet[] = {
     {4, "LIQFRACC", "FRACC"}, {5, "LIQIVA", "IVA"},        {6, "LIQSOCIE", "SOCIE"},
 };
 
-constexpr int kDeclarants = 2;
 
 // Puts a member of the set back in its area unless it is there already.
 void give_back(const SetMember& member) {
@@ -43,14 +42,14 @@ std::vector<std::string> open_table_set() {
     auto said = open_in_area(member.area, member.table, member.alias);
     notices.insert(notices.end(), said.begin(), said.end());
   }
-  areas().select(kDeclarants);
+  areas().select(kDeclarantArea);
   return notices;
 }
 
 bool F_CIERRA() {
   give_back(kTableSet[3]);
   give_back(kTableSet[5]);
-  areas().select(kDeclarants);
+  areas().select(kDeclarantArea);
   return true;
 }
 

@@ -8,6 +8,9 @@
 
 namespace taxelia {
 
+// The work area the declarant table (LIQEMPRE, alias EMPRESAS) is open in for the whole run.
+inline constexpr int kDeclarantArea = 2;
+
 // Opens areas 1..6 (each with its index, built when missing) and selects area 2. Returns what
 // the operator should know (an index found damaged and rebuilt). A table that cannot be
 // opened throws the table engine's error, which names the file.

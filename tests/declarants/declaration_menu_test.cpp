@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
+#include "app/model_families.h"
 #include "declarants/declaration_menu_models.h"
 #include "runtime/keys/keys.h"
 #include "runtime/text/strings.h"
@@ -45,10 +45,6 @@ TEST(DeclarationMenuModels, EachChoiceRunsTheModelsOfTheDeclarantsLetters) {
   for (const auto& c : cases) EXPECT_EQ(models_to_run(c.choice, c.letters, c.year_end), c.runs) << c.name;
 }
 
-TEST(DeclarationMenuModels, OnlyModelsTheMenuRunsCanBeConnected) {
-  EXPECT_THROW(connect_entry_routines({{"132", [] {}}}), std::invalid_argument);
-}
-
 // What the connected entry routines saw: the model and the letter in MMODEL.
 std::vector<std::string>& calls() {
   static std::vector<std::string> seen;
@@ -75,17 +71,25 @@ class DeclarationMenuTest : public PickerTest {
     v.set("MSOCIEDAD", "");
     v.set("MMEMTRIM", "4T");
     v.set("MMEMDOS", "+");
-    connect_entry_routines({{"111", [] { record("111"); }},
-                            {"115", [] { record("115"); }},
-                            {"190", [] { record("190"); }},
-                            {"180", [] { record("180"); }},
-                            {"390", [] {
-                               record("390");
-                               open_in_area(6, "LIQ390", "LIQ390");
-                             }}});
+    // The catalogue's entries with entry routines that only say they ran.
+    std::vector<ModelEntry> entries = catalogue().entries();
+    for (ModelEntry& model : entries) {
+      model.entry = nullptr;
+      if (model.code == "111") model.entry = [] { record("111"); };
+      if (model.code == "115") model.entry = [] { record("115"); };
+      if (model.code == "190") model.entry = [] { record("190"); };
+      if (model.code == "180") model.entry = [] { record("180"); };
+      if (model.code == "390")
+        model.entry = [] {
+          record("390");
+          open_in_area(6, "LIQ390", "LIQ390");
+        };
+    }
+    catalogue().clear();
+    catalogue().add(entries);
   }
   void TearDown() override {
-    connect_entry_routines({{"111", nullptr}, {"115", nullptr}, {"190", nullptr}, {"180", nullptr}, {"390", nullptr}});
+    register_models();
     PickerTest::TearDown();
   }
 };

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(__FILE__).parent_path() / "screens";
+const fs::path kFixtures = fs::absolute(fs::path(__FILE__)).parent_path() / "screens";
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -11,7 +11,7 @@
 #include "runtime/text/cp850.h"
 #include "runtime/value/date.h"
 #include "runtime/value/variables.h"
-#include "record_file.h"
+#include "support/record_print_file.h"
 
 namespace taxelia {
 namespace {

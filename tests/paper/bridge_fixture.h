@@ -15,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "output/withholding_records.h"
+#include "output/record_file.h"
+#include "shell/model_catalogue.h"
 #include "runtime/printer/printer.h"
 #include "runtime/table/table.h"
 #include "runtime/value/variables.h"
@@ -66,16 +67,10 @@ class BridgeOffice : public ::testing::Test {
     const std::filesystem::path path = folder() / (model + period + "." + digits);
     EXPECT_TRUE(rt::printer().open_file(path.string())) << rt::printer().error();
     rt::printer().set_position(0, 0);
-    const struct {
-      const char* model;
-      const char* prefix;
-      std::function<void()> writer;
-    } members[] = {{"115", "", I115}, {"123", "12301 ", I123}};
-    for (const auto& member : members) {
-      if (model != member.model) continue;
-      write_record_piece(member.prefix);
-      member.writer();
-    }
+    // As the plain-paper batch writes it: the model's prefix and its record.
+    const ModelEntry& entry = model_entry(model);
+    PrinterSink().write(entry.outputs.paper_prefix);
+    write_model_record(*entry.record());
     EXPECT_TRUE(rt::printer().close_file()) << rt::printer().error();
     areas().unlock_all();
     return path;

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kLauncher = fs::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" / "taxelia22";
+const fs::path kLauncher = fs::absolute(fs::path(__FILE__)).parent_path().parent_path().parent_path() / "scripts" / "taxelia22";
 
 // A command file as the program exports it: each line padded to 80 characters and ended by
 // CR LF, the end-of-file mark after the last.

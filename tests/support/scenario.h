@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/model_families.h"
 #include "app/routines.h"
 #include "edition/install.h"
 #include "runtime/screen/console.h"
@@ -36,6 +37,7 @@ class Scenario {
     rt::set_working_folder(folder_);
     rt::console().set_backend(&backend_);
     rt::console().clear_keys();
+    register_models();
     connect_routines();
   }
   ~Scenario() {

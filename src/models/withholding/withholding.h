@@ -1,7 +1,14 @@
 #pragma once
 // The withholding returns 111, 115 and 123, kept in LIQRETEN (area 3): their entry screens and
 // the recalculations their amount fields run.
+#include <span>
+
+#include "shell/model_catalogue.h"
+
 namespace taxelia {
+
+// The family's catalogue entries.
+std::span<const ModelEntry> withholding_models();
 
 // Entry screens. They read the declarant's withholding letter in MMODEL (quarterly "A", "C",
 // "E" or monthly "B", "D", "F"), which decides the period of MPERIODO and the title, and expect

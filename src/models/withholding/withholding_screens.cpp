@@ -58,23 +58,17 @@ FieldGroup first_line(int row, Recalc routine) {
           amount(row, kWithholdingCol, "MTRADINRET", recalc(routine))};
 }
 
-// The model's title and period by the declarant's letter in MMODEL: the monthly letter makes a
-// monthly return, any other a quarterly one.
-struct Variant {
-  const char* model;
-  const char* template_key;
-  char monthly_letter;
-  const char* quarterly_title;
-  const char* monthly_title;
-};
-
-void run_withholding(const Variant& variant, std::vector<FieldGroup> groups, Recalc routine) {
-  const bool monthly = rt::globals().text("MMODEL") == std::string(1, variant.monthly_letter);
-  DeclarationEntry entry{.model = variant.model, .period = period_key(monthly ? Period::Month : Period::Quarter),
-                         .area = 3};
-  EntryScreen screen{.template_key = variant.template_key,
+// The model's title and period by the declarant's letter in MMODEL: a monthly letter of the
+// model makes a monthly return, any other a quarterly one.
+void run_withholding(std::string_view code, const char* template_key, std::vector<FieldGroup> groups, Recalc routine) {
+  const ModelEntry& model = model_entry(code);
+  const std::string& letter = rt::globals().text("MMODEL");
+  const bool monthly = model.monthly && letter.size() == 1 && model.monthly->letters.find(letter.front()) != std::string_view::npos;
+  DeclarationEntry entry{.model = std::string(code), .period = period_key(monthly ? Period::Month : Period::Quarter),
+                         .area = model.area};
+  EntryScreen screen{.template_key = template_key,
                      .option = "1.3",
-                     .title = rt::cp(monthly ? variant.monthly_title : variant.quarterly_title),
+                     .title = rt::cp(monthly ? model.monthly_title : model.title),
                      .groups = std::move(groups),
                      .recompute = [routine] { routine(); },
                      .recompute_after = Recompute::EveryPass,
@@ -92,29 +86,25 @@ void M111() {
     const int row = 6 + static_cast<int>(i / 2) * 3 + static_cast<int>(i % 2);
     if (i % 2 == 0) groups.emplace_back();
     const std::string prefix = kLines111[i];
-    groups.back().push_back(count(row, prefix));
-    groups.back().push_back(amount(row, kBaseCol, "M" + prefix + "BAS", leaves_calculator()));
-    groups.back().push_back(amount(row, kWithholdingCol, "M" + prefix + "RET", recalc(F_111)));
+    std::vector<EntryField>& fields = groups.back().fields;
+    fields.push_back(count(row, prefix));
+    fields.push_back(amount(row, kBaseCol, "M" + prefix + "BAS", leaves_calculator()));
+    fields.push_back(amount(row, kWithholdingCol, "M" + prefix + "RET", recalc(F_111)));
   }
   groups.push_back(payment_group(20, 34, 21, 25, F_111));
-  run_withholding({"111", "3A", 'B', "RETENCIONES IRPF (111: TRABAJ.,ACT.ECO. TRIMESTRAL)",
-                   "RETENCIONES IRPF (111: TRABAJ.,ACT.ECO.    MENSUAL)"},
-                  std::move(groups), F_111);
+  run_withholding("111", "3A", std::move(groups), F_111);
 }
 
 void M115() {
-  run_withholding({"115", "3C", 'D', "RETENCIONES IRPF (115: ARRENDAMIENTOS DE INMUEBLES)",
-                   "RETENCIONES IRPF (115: ARREND.INMUEBLES GRAN EMPRESA)"},
-                  {first_line(12, F_115), payment_group(14, 39, 17, 37, F_115)}, F_115);
+  run_withholding("115", "3C", {first_line(12, F_115), payment_group(14, 39, 17, 37, F_115)}, F_115);
 }
 
 void M123() {
   FieldGroup earlier_years = {
       amount(14, kBaseCol, "MTRAESPBAS", leaves_calculator(), ". Ingresos ejercicios anteriores"),
       amount(14, kWithholdingCol, "MTRAESPRET", recalc(F_123), ". Regularización")};
-  run_withholding({"123", "3E", 'F', "RETENCIONES IRPF (123: CAPITAL MOBILIARIO)",
-                   "RETENCIONES IRPF (123: CAPITAL MOBILIARIO GRAN EMPRESA)"},
-                  {first_line(11, F_123), std::move(earlier_years), payment_group(17, 39, 19, 37, F_123)}, F_123);
+  run_withholding("123", "3E", {first_line(11, F_123), std::move(earlier_years), payment_group(17, 39, 19, 37, F_123)},
+                  F_123);
 }
 
 }  // namespace taxelia

@@ -43,7 +43,6 @@ class DirectOutputTest : public PickerTest {
     vars().set("MSOCIEDAD", "");
     vars().set("MMEMDOS", "+");
     vars().set("MMENSAJE", "");
-    connect_entry_routines({{"111", M111}, {"115", M115}, {"123", M123}});
     connect_routine("IMPDIREC", IMPDIREC);
     rt::printer().set_resolver([](std::string_view name) { return rt::dos_path(name); });  // as the program does
   }

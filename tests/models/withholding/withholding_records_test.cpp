@@ -1,7 +1,7 @@
 // The electronic records of 111, 115 and 123 written into a print file from a declaration and a
 // declarant held in tables, compared byte for byte with records put together here from the
 // published layout (position, length, content); and the name, account and type-letter rules.
-#include "output/withholding_records.h"
+#include "models/withholding/withholding_records.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
-#include "record_file.h"
+#include "output/record_file.h"
+#include "support/record_print_file.h"
 
 namespace taxelia {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(WithholdingRecordTest, Quarterly111AfterTheCallersEnvelope) {
                {"IMADINSUJ", 1}, {"IMADINBAS", 100}, {"IMADINRET", 19.01},
                {"INGCOMPLE", 50}, {"NUMEROING", "1112223334445"}, {"BANCO", kAccount}});
   const std::string envelope = "<T111020221T0000>";
-  write_record_piece(envelope);
+  PrinterSink().write(envelope);
   areas().select(2);
   I111();
 
@@ -231,11 +232,15 @@ TEST_F(WithholdingRecordTest, SumsAreExactToTheCent) {
   EXPECT_EQ(record.substr(552, 34), blanks(34));
 }
 
-TEST_F(WithholdingRecordTest, RefusesAnotherModelInMmodelo) {
+TEST_F(WithholdingRecordTest, AmountsKeepTheirWidthWhateverModelIsInMmodelo) {
   // Amounts of 13 characters would shift every field after the first one.
   start("6", "190");
-  EXPECT_THROW(I111(), std::logic_error);
-  EXPECT_EQ(written(), "");
+  declarant("12345678Z", "PEREZ ANA");
+  declaration({{"TRADINRET", 12.34}});
+  I111();
+  const std::string record = written().substr(kAuxBlockLength);
+  EXPECT_EQ(record.size(), 1000u);
+  EXPECT_EQ(record.substr(133, 17), amount("1234"));
 }
 
 TEST(DeclarantNameRule, BothFormsForPersonsAndEntities) {

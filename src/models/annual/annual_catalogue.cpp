@@ -1,0 +1,37 @@
+#include <array>
+
+#include "models/annual/annual.h"
+
+namespace taxelia {
+
+std::span<const ModelEntry> annual_models() {
+  static const std::array<ModelEntry, 2> entries{{
+      // Its state is kept in the declarant record; the payees hold its lines.
+      {.code = "190",
+       .caption = "RETENCIONES I.R.P.F. (190: RESUMEN ANUAL)",
+       .table = "LIQEMPRE",
+       .area = 2,
+       .period = Period::Year,
+       .annual = true,
+       .borrows = {{{4, "LIQPERCE", "PERCE"}, {6, "LIQRETRI", "RETRI"}}},
+       .state_in_declarant = true,
+       .menu_choice = '3',
+       .obligation = {LetterField::Retencion, "AB", Match::AnyLetter, true},
+       .panel = LetterRule{LetterField::Retencion, "AB", Match::AnyLetter, true},
+       .outputs = {.internet = true, .import_file = true}},
+      // Annual, but filed with the key of the quarter it is filed in.
+      {.code = "180",
+       .caption = "RETENCIONES ARRENDAMIENTO (180: RESUMEN ANUAL)",
+       .table = "LIQRETEN",
+       .area = 3,
+       .annual = true,
+       .borrows = {{{6, "LIQARREN", "ARREN"}}},
+       .menu_choice = '3',
+       .obligation = {LetterField::Retencion, "CD", Match::AnyLetter, true},
+       .panel = LetterRule{LetterField::Retencion, "CD", Match::AnyLetter, true},
+       .outputs = {.internet = true, .import_file = true}},
+  }};
+  return entries;
+}
+
+}  // namespace taxelia

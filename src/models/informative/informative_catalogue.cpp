@@ -1,0 +1,32 @@
+#include <array>
+
+#include "models/informative/informative.h"
+
+namespace taxelia {
+
+std::span<const ModelEntry> informative_models() {
+  static const std::array<ModelEntry, 2> entries{{
+      {.code = "347",
+       .caption = "OPERACIONES CON TERCEROS (347: DECLARACION ANUAL)",
+       .table = "LIQIVA",
+       .area = 5,
+       .period = Period::Year,
+       .annual = true,
+       .borrows = {{{6, "LIQTERCE", "TERCE"}}},
+       .menu_choice = '7',
+       .outputs = {.internet = true, .import_file = true},
+       .amounts = {.width = 16, .sign_place = true}},
+      // Monthly for declarants with the VAT letter F.
+      {.code = "349",
+       .caption = "OPERACIONES INTRACOMUNITARIAS (349: DECLARACION)",
+       .table = "LIQIVA",
+       .area = 5,
+       .monthly = LetterRule{LetterField::Iva, "F", Match::AnyLetter},
+       .borrows = {{{6, "LIQOPERA", "OPERA"}}},
+       .menu_choice = '8',
+       .outputs = {.internet = true, .diskette = true}},
+  }};
+  return entries;
+}
+
+}  // namespace taxelia

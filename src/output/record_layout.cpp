@@ -1,0 +1,162 @@
+#include "output/record_layout.h"
+
+#include <numeric>
+#include <stdexcept>
+
+#include "output/field_output.h"
+#include "runtime/printer/printer.h"
+#include "runtime/text/strings.h"
+#include "runtime/value/variables.h"
+#include "shell/locking.h"
+#include "shell/table_set.h"
+
+namespace taxelia {
+namespace {
+
+const rt::Table& table_in(int area, std::string_view what) {
+  const rt::Table* table = areas().table(area);
+  if (table == nullptr)
+    throw std::logic_error("electronic record: no " + std::string(what) + " open in work area " +
+                           std::to_string(area));
+  return *table;
+}
+
+// A value written as a record field of the given width: a text through the general conversion,
+// a count as it is, an amount in cents.
+std::string field_text(const std::string& value, std::size_t width) {
+  return record_field(rt::Value(value), {.width = static_cast<int>(width)}, {});
+}
+std::string field_count(double value, std::size_t width) {
+  return record_field(rt::Value(value), {.width = static_cast<int>(width)}, {});
+}
+std::string field_amount(double value, std::size_t width) {
+  return record_field(rt::Value(value), {}, {.width = static_cast<int>(width)});
+}
+
+Piece piece(std::string name, std::size_t width, BoxKind kind, std::function<std::string(const RecordContext&)> render) {
+  return {std::move(name), width, kind, std::move(render)};
+}
+
+}  // namespace
+
+RecordContext current_record_context() {
+  const rt::Variables& vars = rt::globals();
+  const int area = static_cast<int>(vars.number("MAREA"));
+  return {table_in(area, "declaration"), table_in(kDeclarantArea, "declarant"), vars.text("MOPCION")};
+}
+
+RecordLayout checked(RecordLayout layout) {
+  for (std::size_t n = 0; n < layout.pages.size(); ++n) {
+    const Page& page = layout.pages[n];
+    const std::size_t sum = std::accumulate(page.pieces.begin(), page.pieces.end(), std::size_t{0},
+                                            [](std::size_t total, const Piece& p) { return total + p.width; });
+    if (sum != page.length)
+      throw std::logic_error("record of model " + layout.model + ", page " + std::to_string(n + 1) + ": pieces of " +
+                             std::to_string(sum) + " characters for a page of " + std::to_string(page.length));
+  }
+  return layout;
+}
+
+Piece tag(std::string text) {
+  const std::size_t width = text.size();
+  return piece(text, width, BoxKind::Tag, [text](const RecordContext&) { return text; });
+}
+
+Piece filler(std::size_t width) {
+  return piece({}, width, BoxKind::Filler, [width](const RecordContext&) { return std::string(width, ' '); });
+}
+
+Piece text_field(std::string field, std::size_t width) {
+  return piece(field, width, BoxKind::Text,
+               [field, width](const RecordContext& c) { return field_text(c.declaration.get(field).text(), width); });
+}
+
+Piece count_field(std::string field, std::size_t width) {
+  return piece(field, width, BoxKind::Count,
+               [field, width](const RecordContext& c) { return field_count(c.declaration.get(field).number(), width); });
+}
+
+Piece amount_field(std::string field, std::size_t width) {
+  return piece(field, width, BoxKind::Amount,
+               [field, width](const RecordContext& c) { return field_amount(c.declaration.get(field).number(), width); });
+}
+
+Piece computed_text(std::string name, std::size_t width, std::function<std::string(const RecordContext&)> value) {
+  return piece(std::move(name), width, BoxKind::Text,
+               [width, value = std::move(value)](const RecordContext& c) { return field_text(value(c), width); });
+}
+
+Piece computed_amount(std::string name, std::size_t width, std::function<double(const RecordContext&)> value) {
+  return piece(std::move(name), width, BoxKind::Amount,
+               [width, value = std::move(value)](const RecordContext& c) { return field_amount(value(c), width); });
+}
+
+Piece declarant_nif(std::size_t width) {
+  return computed_text(std::string(kBoxNif), width, [](const RecordContext& c) { return c.declarant.get("NIF").text(); });
+}
+
+Piece declarant_name(NameForm form) {
+  Piece name = piece(std::string(kBoxName), kNameLength, BoxKind::Name, [form](const RecordContext& c) {
+    return declarant_name_field(c.declarant.get("NIF").text(), c.declarant.get("NOMBRE").text(), form);
+  });
+  name.name_form = form;
+  return name;
+}
+
+Piece exercise_year() {
+  return computed_text(std::string(kBoxYear), 4, [](const RecordContext&) { return "20" + rt::globals().text("MMEMEJER"); });
+}
+
+Piece period_of_year() {
+  return computed_text(std::string(kBoxPeriod), 2,
+                       [](const RecordContext&) { return rt::substr(rt::globals().text("MPERIODO"), 3, 2); });
+}
+
+void PrinterSink::write(std::string_view bytes) {
+  rt::Variables& vars = rt::globals();
+  const int column = static_cast<int>(vars.number("MCOL"));
+  rt::printer().move_to(rt::printer().line(), column);
+  rt::printer().write(bytes);
+  vars.set("MCOL", column + static_cast<int>(bytes.size()));
+}
+
+void PrinterSink::end_line() {
+  rt::printer().move_to(rt::printer().line() + 1, 0);
+  rt::globals().set("MCOL", 0);
+}
+
+void render_record(const RecordLayout& layout, const RecordContext& context, RecordSink& sink) {
+  // Rendered whole before anything is written, so that a failure leaves nothing half-written.
+  std::string bytes = aux_block(layout.aux_version);
+  for (const Page& page : layout.pages) {
+    if (page.present && !page.present(context)) continue;
+    for (const Piece& p : page.pieces) {
+      std::string piece_bytes = p.render(context);
+      if (piece_bytes.size() != p.width)
+        throw std::logic_error("record of model " + layout.model + ": box " + p.name + " rendered " +
+                               std::to_string(piece_bytes.size()) + " characters for " + std::to_string(p.width));
+      bytes += piece_bytes;
+    }
+  }
+  sink.write(bytes);
+}
+
+std::string render_record(const RecordLayout& layout, const RecordContext& context) {
+  StringSink sink;
+  render_record(layout, context, sink);
+  return sink.bytes();
+}
+
+PageRecordLayout describe_page(const RecordLayout& layout, std::size_t page) {
+  const Page& described = layout.pages.at(page);
+  PageRecordLayout out{layout.model, described.length, NameForm::Split30x30, {}};
+  std::size_t offset = 0;
+  for (const Piece& p : described.pieces) {
+    if (p.kind == BoxKind::Name) out.name_form = p.name_form;
+    out.boxes.push_back({offset, p.width, p.kind, p.name});
+    offset += p.width;
+  }
+  return out;
+}
+
+}  // namespace taxelia

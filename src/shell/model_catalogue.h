@@ -1,0 +1,137 @@
+#pragma once
+// The catalogue of models: every return the program knows, described once. The menus, the
+// pickers, the direct output, the batches, the look-ups, the listings, deletion and the
+// plain-paper printing read it; none of them keeps a list of model codes of its own. Each family
+// of models (src/models/...) exports its entries and the program registers them at start-up.
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace taxelia {
+
+struct RecordLayout;  // output/record_layout.h
+struct PaperForm;     // output/record_layout.h
+
+// The period part of a declaration's key, from the settings: year (MMEMEJER) followed by the
+// quarter (MMEMTRIM), the month (MMEMMES), the company-tax instalment period (MMEMSOCI), or two
+// blanks for an annual return.
+enum class Period { Quarter, Month, Instalment, Year };
+std::string period_key(Period period);
+
+// The declarant's obligation letters (MRETENCION, MFRACCIONA, MIVA, MSOCIEDAD).
+struct ObligationLetters {
+  std::string retencion{};
+  std::string fracciona{};
+  std::string iva{};
+  std::string sociedad{};
+};
+
+// Which of the declarant's letter fields a rule reads.
+enum class LetterField { None, Retencion, Fracciona, Iva, Sociedad };
+// The declarant field of a letter field ("RETENCION").
+std::string_view declarant_field(LetterField field);
+const std::string& letters_of(const ObligationLetters& letters, LetterField field);
+
+// How the letters call for a model.
+enum class Match {
+  EachLetter,   // once for each of the declarant's letters that is among `letters`, in its order
+  FirstLetter,  // once when the first of the declarant's letters is among `letters`
+  AnyLetter,    // once when any of the declarant's letters is among `letters`
+  Always,       // once, whatever the letters
+};
+
+struct LetterRule {
+  LetterField field = LetterField::None;
+  std::string_view letters{};
+  Match match = Match::Always;
+  bool year_end = false;  // only in the fourth quarter or in December
+};
+
+// How many times a rule calls for its model given the declarant's letters, and the letter of
+// each call (blank for Any/Always).
+std::vector<char> calls_of(const LetterRule& rule, const ObligationLetters& letters, bool year_end);
+
+// A table of its own that a model opens in a borrowed work area (4 or 6).
+struct BorrowedTable {
+  int area = 0;
+  std::string_view table{};
+  std::string_view alias{};
+};
+
+// What a finished declaration of the model can be produced as.
+struct Outputs {
+  bool internet = false;          // the agency's internet file (print option 6, direct output)
+  bool paper = false;             // the plain-paper bridge file (print option 7)
+  std::string_view paper_prefix{};  // what precedes the record in a bridge file
+  bool import_file = false;       // the file for the agency's import program (BOE format)
+  bool diskette = false;          // the diskette (print option 5)
+};
+
+// How F_IMPP writes an amount of the model in electronic record mode: its width, and whether a
+// value that is not negative keeps a blank in the place of the "N".
+struct RecordAmounts {
+  int width = 13;
+  bool sign_place = false;
+};
+
+struct ModelEntry {
+  std::string_view code;     // "111"
+  std::string_view caption;  // UTF-8: the model picker's line (MCLASE)
+  // The titles of the entry screen and the printed return (UTF-8); a monthly title when the
+  // model is also filed monthly.
+  std::string_view title{};
+  std::string_view monthly_title{};
+  std::string_view table{};  // the declaration table ("LIQRETEN")
+  int area = 0;              // its work area
+  Period period = Period::Quarter;
+  bool annual = false;  // filed once a year, at the year's end, whatever its period key
+  // The letters of a declarant that make it a monthly filer of the model (its period key is
+  // then the month's).
+  std::optional<LetterRule> monthly{};
+  std::array<BorrowedTable, 2> borrows{};
+  // The declaration's state is kept in the declarant record instead of a declaration table.
+  bool state_in_declarant = false;
+  // The declaration menu's choice ("3".."8") that runs the model, and the letters calling for
+  // it; `passes_letter` hands the calling letter to the entry routine in MMODEL.
+  char menu_choice = ' ';
+  LetterRule obligation{};
+  bool passes_letter = false;
+  // The letters that give the declarant a box of the model on the control panel.
+  std::optional<LetterRule> panel{};
+  Outputs outputs{};
+  RecordAmounts amounts{};
+  void (*entry)() = nullptr;                      // M111 ...; none yet: "not available"
+  const RecordLayout* (*record)() = nullptr;      // the electronic record
+  const PaperForm* (*paper_form)() = nullptr;     // the printed return's boxes
+};
+
+// The catalogue of the running program, in the order of the declaration menu.
+class ModelCatalogue {
+ public:
+  // Adds a family's entries; they keep the order of the declaration menu's choices and, within
+  // a choice, the order they were added in. A code already there is a programming error.
+  void add(std::span<const ModelEntry> entries);
+  void clear();
+  const ModelEntry* find(std::string_view code) const;
+  const std::vector<ModelEntry>& entries() const { return entries_; }
+
+ private:
+  std::vector<ModelEntry> entries_;
+};
+
+ModelCatalogue& catalogue();
+
+// The entry of a model code; nullptr for an unknown one.
+inline const ModelEntry* find_model(std::string_view code) { return catalogue().find(code); }
+
+// Whether the model of a code keeps its declarations' state in the declarant record (false for
+// a code that is not a model).
+bool keeps_state_in_declarant(std::string_view code);
+
+// The entry of a code that must be known; std::logic_error otherwise.
+const ModelEntry& model_entry(std::string_view code);
+
+}  // namespace taxelia
