@@ -60,6 +60,12 @@ Value& Variables::ref(std::string_view name) {
   return *v;
 }
 
+void Variables::declare(std::string_view name, Value initial) {
+  if (name.find('[') != std::string_view::npos)
+    throw std::logic_error("a list element cannot be declared: " + std::string(name));
+  vars_[upper(alltrim(name))] = std::move(initial);
+}
+
 void Variables::set(std::string_view name, Value value) {
   if (name.find('[') == std::string_view::npos) {
     vars_[upper(alltrim(name))] = std::move(value);

@@ -18,6 +18,9 @@ class Variables {
   // error and throws std::logic_error naming it.
   const Value& get(std::string_view name) const;
   Value& ref(std::string_view name);
+  // Creates a plain variable with its type and first value (or gives an existing one a new
+  // type and value).
+  void declare(std::string_view name, Value initial);
   // Assigns, creating a plain variable when it does not exist (an indexed name needs the list).
   void set(std::string_view name, Value value);
   void erase(std::string_view name);
