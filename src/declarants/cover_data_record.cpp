@@ -51,13 +51,13 @@ std::size_t position(const RepeatedLines& lines, int line, std::size_t field) {
 }  // namespace
 
 void load_cover_data(const rt::Table& declarants) {
-  for (const char* field : kPlainFields) vars().set(working_name(field), declarants.get(field));
-  vars().set("MDECLANIF", tax_id_for_screen(declarants.get("NIF").text()));
+  for (const char* field : kPlainFields) vars().declare(working_name(field), declarants.get(field));
+  vars().declare("MDECLANIF", tax_id_for_screen(declarants.get("NIF").text()));
 
   const std::string account = declarants.get("BANCO").text();
   std::size_t start = 1;
   for (const auto& part : kAccountParts) {
-    vars().set(part.var, rt::padr(rt::substr(account, start, part.width), part.width));
+    vars().declare(part.var, rt::padr(rt::substr(account, start, part.width), part.width));
     start += part.width;
   }
 
@@ -65,7 +65,7 @@ void load_cover_data(const rt::Table& declarants) {
     for (std::size_t field = 0; field < lines.width; ++field) {
       rt::List values;
       for (int line = 1; line <= lines.count; ++line) values.push_back(declarants.get(position(lines, line, field)));
-      vars().set(lines.lists[field], std::move(values));
+      vars().declare(lines.lists[field], std::move(values));
     }
   }
   rt::List& ids = vars().ref("A_REPRENIF").list();

@@ -67,7 +67,7 @@ void load_working_copies(const rt::Table& table, const std::vector<WorkingName>&
   auto& vars = rt::globals();
   for (std::size_t pos = 1; pos <= table.field_count(); ++pos) {
     const std::string& name = table.field(pos).name;
-    if (has_working_copy(name)) vars.set(working_name(name, renamed), table.get(pos));
+    if (has_working_copy(name)) vars.declare(working_name(name, renamed), table.get(pos));
   }
 }
 

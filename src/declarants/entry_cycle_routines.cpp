@@ -31,7 +31,7 @@ rt::Screen& screen() { return rt::console().screen(); }
 // column 19 accepting only the choices. The caller sets confirm mode.
 void ask_answer(std::string_view prompt, const char* var, const char* picture, std::string choices) {
   alert();
-  vars().set(var, " ");
+  vars().declare(var, " ");
   show_message(prompt);
   F_GET(kMessageRow, kAnswerCol, var, picture, {},
         [var, choices = std::move(choices)] { return F_MENU(vars().text(var), choices); });

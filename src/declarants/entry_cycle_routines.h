@@ -29,8 +29,8 @@ bool F_ESCAPE();
 // The finishing question, on the declaration record current in the selected area. "-" leaves
 // the declaration unfinished (ESTADO blank) and returns false; "+" finishes it (ESTADO "- ")
 // and asks whether to produce it now, and returns true. The record is locked meanwhile and
-// released at the end. MMODELO decides the presentation question (models 180, 190 and 347 also
-// offer the agency's import format).
+// released at the end. MMODELO decides the presentation question (a model with a file for the
+// agency's import program also offers that format).
 bool F_ACABA1();
 
 // Asks the electronic code MCODIGOELE of the earlier return. Returns true.

@@ -68,7 +68,7 @@ void tick_boxes() {
     rt::List ticks;
     for (std::size_t box = 0; box < kind.boxes.size(); ++box)
       ticks.emplace_back(letters.find(letter(box)) == std::string::npos ? " " : "+");
-    vars().set(kind.list, std::move(ticks));
+    vars().declare(kind.list, std::move(ticks));
   }
 }
 

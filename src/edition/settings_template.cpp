@@ -9,19 +9,19 @@ namespace taxelia {
 
 rt::Variables settings_template() {
   rt::Variables vars;
-  vars.set("MMEMEJER", kEditionYear);
-  vars.set("MMEMTRIM", "1T");
-  vars.set("MMEMMES", "01");
-  vars.set("MMEMSOCI", "1P");
-  vars.set("MMEMAVISO", "\a");
-  vars.set("MMEMCONFIR", "-");
-  vars.set("MMEMCOLOR", "+");
-  vars.set("MMEMCURSOR", 1);
-  vars.set("MMEMPAGINA", 72);
-  vars.set("MMEMDOS", "+");
-  vars.set("MMEMIMPWIN", "+");
-  vars.set("MMEMDIRWIN", rt::padr("less", 40));
-  vars.set("MMEMDISTRI", "");
+  vars.declare("MMEMEJER", kEditionYear);
+  vars.declare("MMEMTRIM", "1T");
+  vars.declare("MMEMMES", "01");
+  vars.declare("MMEMSOCI", "1P");
+  vars.declare("MMEMAVISO", "\a");
+  vars.declare("MMEMCONFIR", "-");
+  vars.declare("MMEMCOLOR", "+");
+  vars.declare("MMEMCURSOR", 1);
+  vars.declare("MMEMPAGINA", 72);
+  vars.declare("MMEMDOS", "+");
+  vars.declare("MMEMIMPWIN", "+");
+  vars.declare("MMEMDIRWIN", rt::padr("less", 40));
+  vars.declare("MMEMDISTRI", "");
   return vars;
 }
 

@@ -59,13 +59,19 @@ std::vector<Declarant> declarants_in_range() {
 bool annual_returns_due() { return vars().text("MMEMMES") == "12" || vars().text("MMEMTRIM").starts_with("4"); }
 
 std::size_t model_count() { return vars().text("MMENUMODEL").size() / kCodeWidth; }
-std::string model_code(std::size_t n) { return vars().text("MMENUMODEL").substr(n * kCodeWidth, kCodeWidth); }
-std::string counter_name(std::size_t n) { return "A_PREVI[" + std::to_string(n + 1) + "]"; }
+std::string_view model_code(std::string_view codes, std::size_t n) { return codes.substr(n * kCodeWidth, kCodeWidth); }
 
-void count_form(const std::string& code) {
-  for (std::size_t n = 0; n < model_count(); ++n)
-    if (model_code(n) == code) vars().set(counter_name(n), vars().number(counter_name(n)) + 1);
-}
+// The forecast of forms: one counter in A_PREVI for each model of MMENUMODEL, in its order.
+// Both are looked up once for the whole panel.
+struct Forecast {
+  const std::string& codes = vars().text("MMENUMODEL");
+  rt::List& counters = vars().slot("A_PREVI").list();
+
+  void count(std::string_view code) {
+    for (std::size_t n = 0; n < counters.size(); ++n)
+      if (model_code(codes, n) == code) counters[n] = rt::Value(counters[n].number() + 1);
+  }
+};
 
 void print_panel_heading() {
   print_date_line();
@@ -78,16 +84,26 @@ void print_panel_heading() {
   print_at(1, 4, std::string(126, '-'));
 }
 
-void print_declarant(const Declarant& declarant, bool annual) {
+void print_declarant(const Declarant& declarant, bool annual, Forecast& forecast) {
   if (start_page_if_full(8, kCondensedOff)) print_panel_heading();
   print_at(1, 6, rt::transform(rt::Value(declarant.number), "999"));
   std::string line = declarant.name + " ";
   for (const std::string& code : returns_due(declarant.letters, annual)) {
     line += "[" + code + ":       ] ";
-    count_form(code);
+    forecast.count(code);
   }
   print_at(0, 12, line);
   vars().set("MCONTALINEA", vars().number("MCONTALINEA") + 1);
+}
+
+void print_forecast(const Forecast& forecast) {
+  print_at(2, 12, rt::cp("Previsión de Impresos  "));
+  for (std::size_t n = 0; n < forecast.counters.size(); ++n) {
+    const double forms = forecast.counters[n].number();
+    if (forms <= 0) continue;
+    if (rt::printer().column() > kForecastLastCol) print_at(1, kForecastCol, "");
+    rt::printer().write("[" + std::string(model_code(forecast.codes, n)) + ":" + rt::str(forms, 3) + "] ");
+  }
 }
 
 }  // namespace
@@ -100,15 +116,7 @@ std::vector<std::string> returns_due(const ObligationLetters& letters, bool year
   return due;
 }
 
-void print_forecast() {
-  print_at(2, 12, rt::cp("Previsión de Impresos  "));
-  for (std::size_t n = 0; n < model_count(); ++n) {
-    const double forms = vars().number(counter_name(n));
-    if (forms <= 0) continue;
-    if (rt::printer().column() > kForecastLastCol) print_at(1, kForecastCol, "");
-    rt::printer().write("[" + model_code(n) + ":" + rt::str(forms, 3) + "] ");
-  }
-}
+void print_forecast() { print_forecast(Forecast{}); }
 
 void CONTROL() {
   areas().select(kDeclarantArea);
@@ -123,10 +131,11 @@ void CONTROL() {
   }
   if (!listing_to_file() && !wait_for_printer()) return;
   if (!open_listing(kPanelFile)) return;
-  vars().set("A_PREVI", rt::List(model_count(), rt::Value(0)));
+  vars().declare("A_PREVI", rt::List(model_count(), rt::Value(0)));
   const bool annual = annual_returns_due();
-  for (const Declarant& declarant : declarants) print_declarant(declarant, annual);
-  print_forecast();
+  Forecast forecast;
+  for (const Declarant& declarant : declarants) print_declarant(declarant, annual, forecast);
+  print_forecast(forecast);
   close_listing(kPanelFile);
 }
 

@@ -161,7 +161,7 @@ void listing_dialog() {
   if (listing == nullptr) return;
   auto& v = vars();
   v.set("MLIN", v.number("MLONG") - 12);
-  v.set("MPAGINA", 0);
+  v.declare("MPAGINA", 0);
   v.set("MCONTALINEA", 100);
   v.set("MCANTIDAD", 0);
   v.set("MTITULO", listing->title);

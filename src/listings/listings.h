@@ -27,7 +27,7 @@ void LISTAUTI();
 void CONTROL();
 
 // The returns a declarant must file in the current period, one box each on the control panel,
-// in the order of the panel. The annual returns 190, 180 and 390 come at the year's end.
+// in the order of the catalogue. The annual returns come at the year's end.
 std::vector<std::string> returns_due(const ObligationLetters& letters, bool year_end);
 
 // The forecast of forms that ends the control panel, from the counters A_PREVI (one per code

@@ -46,7 +46,7 @@ bool apply(bool changed) {
 
 void edit_configuration() {
   auto& v = vars();
-  v.set("MSUENA", v.text("MMEMAVISO").find(kBell) != std::string::npos ? "+" : "-");
+  v.declare("MSUENA", v.text("MMEMAVISO").find(kBell) != std::string::npos ? "+" : "-");
   run_settings_screen({
       .caption = " 4.3.- CONFIGURACIONES ",
       .labels = {{7, "Fecha de Trabajo   : "},

@@ -36,7 +36,7 @@ std::string digits(double number, std::size_t width) {
 void take_working_values() {
   auto& v = vars();
   v.set("MEJER", kEditionYearFull);
-  for (const PeriodPart& part : kParts) v.set(part.working, rt::val(v.text(part.setting)));
+  for (const PeriodPart& part : kParts) v.declare(part.working, rt::val(v.text(part.setting)));
 }
 
 bool recompute_settings(bool) {

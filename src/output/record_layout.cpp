@@ -37,6 +37,13 @@ Piece piece(std::string name, std::size_t width, BoxKind kind, std::function<std
   return {std::move(name), width, kind, std::move(render)};
 }
 
+Piece field_piece(std::string name, std::size_t width, BoxKind kind,
+                  std::function<std::string(const RecordContext&)> render) {
+  Piece p = piece(std::move(name), width, kind, std::move(render));
+  p.from_field = true;
+  return p;
+}
+
 }  // namespace
 
 RecordContext current_record_context() {
@@ -67,18 +74,20 @@ Piece filler(std::size_t width) {
 }
 
 Piece text_field(std::string field, std::size_t width) {
-  return piece(field, width, BoxKind::Text,
-               [field, width](const RecordContext& c) { return field_text(c.declaration.get(field).text(), width); });
+  return field_piece(field, width, BoxKind::Text,
+                     [field, width](const RecordContext& c) { return field_text(c.declaration.get(field).text(), width); });
 }
 
 Piece count_field(std::string field, std::size_t width) {
-  return piece(field, width, BoxKind::Count,
-               [field, width](const RecordContext& c) { return field_count(c.declaration.get(field).number(), width); });
+  return field_piece(field, width, BoxKind::Count, [field, width](const RecordContext& c) {
+    return field_count(c.declaration.get(field).number(), width);
+  });
 }
 
 Piece amount_field(std::string field, std::size_t width) {
-  return piece(field, width, BoxKind::Amount,
-               [field, width](const RecordContext& c) { return field_amount(c.declaration.get(field).number(), width); });
+  return field_piece(field, width, BoxKind::Amount, [field, width](const RecordContext& c) {
+    return field_amount(c.declaration.get(field).number(), width);
+  });
 }
 
 Piece computed_text(std::string name, std::size_t width, std::function<std::string(const RecordContext&)> value) {

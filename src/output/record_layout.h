@@ -80,6 +80,8 @@ struct Piece {
   std::function<std::string(const RecordContext&)> render;
   // Only for the declarant's name: the form it is split in.
   NameForm name_form = NameForm::Split30x30;
+  // The piece writes the declaration's field of its name.
+  bool from_field = false;
 };
 
 struct Page {

@@ -22,6 +22,7 @@
 #include "shell/screen_helpers.h"
 #include "shell/settings.h"
 #include "shell/table_set.h"
+#include "shell/program_globals.h"
 #include "shell/title_screen.h"
 
 namespace taxelia {
@@ -29,17 +30,12 @@ namespace {
 
 rt::Variables& vars() { return rt::globals(); }
 
-// Run-time settings and a clean slate: date format and epoch, no globals, no hot keys, no
-// pending fields, a cleared screen.
+// Run-time settings and a clean slate: date format and epoch, the working globals declared,
+// no hot keys, no pending fields, a cleared screen.
 void reset_runtime() {
   rt::set_date_format("dd-mm-yy");
   rt::set_date_epoch(1990);
-  vars().clear();
-  rt::hot_keys().clear();
-  rt::getlist().clear();
-  rt::console().clear_keys();
-  rt::console().screen().set_color("");
-  rt::console().screen().clear();
+  reset_program_state();
 }
 
 // The globals every routine relies on.

@@ -12,8 +12,9 @@
 
 namespace taxelia {
 
-struct RecordLayout;  // output/record_layout.h
-struct PaperForm;     // output/record_layout.h
+struct RecordLayout;      // output/record_layout.h
+struct PaperForm;         // output/record_layout.h
+struct DeclarationEntry;  // declarants/entry_cycle.h
 
 // The period part of a declaration's key, from the settings: year (MMEMEJER) followed by the
 // quarter (MMEMTRIM), the month (MMEMMES), the company-tax instalment period (MMEMSOCI), or two
@@ -103,9 +104,12 @@ struct ModelEntry {
   std::optional<LetterRule> panel{};
   Outputs outputs{};
   RecordAmounts amounts{};
-  void (*entry)() = nullptr;                      // M111 ...; none yet: "not available"
-  const RecordLayout* (*record)() = nullptr;      // the electronic record
-  const PaperForm* (*paper_form)() = nullptr;     // the printed return's boxes
+  void (*entry)() = nullptr;  // the entry routine (M111 ...); none yet: "not available"
+  // The declaration its entry routine runs, screens and fields as data (as for the declarant
+  // whose letter is in MMODEL); none for a model whose entry is not built that way.
+  DeclarationEntry (*declaration)() = nullptr;
+  const RecordLayout* (*record)() = nullptr;   // the electronic record
+  const PaperForm* (*paper_form)() = nullptr;  // the printed return's boxes
 };
 
 // The catalogue of the running program, in the order of the declaration menu.

@@ -19,7 +19,7 @@ std::string ask_answer(std::string_view prompt, const char* var, std::string_vie
                        const char* picture, int prompt_col) {
   rt::getlist().set_confirm(false);
   alert();
-  vars().set(var, " ");
+  vars().declare(var, " ");
   clear_message();
   rt::console().screen().write(kMessageRow, prompt_col, prompt);
   F_GET(kMessageRow, answer_col, var, picture, {},

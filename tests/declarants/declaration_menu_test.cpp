@@ -52,7 +52,7 @@ std::vector<std::string>& calls() {
 }
 void record(const char* model) {
   const auto& v = rt::globals();
-  calls().push_back(std::string(model) + (v.exists("MMODEL") ? ":" + v.text("MMODEL") : ""));
+  calls().push_back(std::string(model) + (rt::is_blank(v.text("MMODEL")) ? "" : ":" + v.text("MMODEL")));
 }
 
 class DeclarationMenuTest : public PickerTest {

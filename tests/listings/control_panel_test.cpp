@@ -179,7 +179,7 @@ TEST_F(ControlPanelTest, ThePrinterGetsEveryPageWithItsHeading) {
 }
 
 TEST_F(ControlPanelTest, TheForecastGoesOnOnANewLineBeyondColumn120) {
-  vars().set("A_PREVI", rt::List(13, rt::Value(2)));
+  vars().declare("A_PREVI", rt::List(13, rt::Value(2)));
   ASSERT_TRUE(open_listing("FORECAST.TXT"));
   print_forecast();
   ASSERT_TRUE(rt::printer().close_file());

@@ -16,6 +16,7 @@
 #include "runtime/table/table.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
+#include "shell/program_globals.h"
 #include "shell/locking.h"
 #include "support/office.h"
 #include "support/file_bytes.h"
@@ -30,7 +31,7 @@ constexpr int kDeclarationArea = 3;
 class BatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::globals().clear();
+    reset_program_state();
     auto& v = rt::globals();
     v.set("MMEMEJER", "22");
     v.set("MPERIODO", "221T");

@@ -11,6 +11,7 @@
 #include "runtime/text/cp850.h"
 #include "runtime/value/date.h"
 #include "runtime/value/variables.h"
+#include "shell/program_globals.h"
 #include "support/record_print_file.h"
 
 namespace taxelia {
@@ -23,7 +24,7 @@ using rt::cp;
 class FieldOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::globals().clear();
+    reset_program_state();
     rt::set_date_format("ddmmyyyy");
     start("6", "303");
   }

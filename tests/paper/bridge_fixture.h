@@ -21,6 +21,7 @@
 #include "runtime/table/table.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
+#include "shell/program_globals.h"
 #include "support/office.h"
 #include "support/file_bytes.h"
 
@@ -31,7 +32,7 @@ using Fields = std::vector<std::pair<const char*, rt::Value>>;
 class BridgeOffice : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::globals().clear();
+    reset_program_state();
     office_ = std::make_unique<testing_support::Office>();
   }
   void TearDown() override { office_.reset(); }

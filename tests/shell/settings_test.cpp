@@ -29,8 +29,8 @@ class SettingsTest : public ::testing::Test {
   // A settings file whose quarter tells which file it was.
   void put(const std::string& name, const char* quarter) {
     rt::Variables vars;
-    vars.set("MMEMTRIM", quarter);
-    vars.set("MMEMEJER", "21");
+    vars.declare("MMEMTRIM", quarter);
+    vars.declare("MMEMEJER", "21");
     std::string error;
     ASSERT_TRUE(rt::save_memfile(dir_ / name, vars, "MMEM", error)) << error;
   }
@@ -96,8 +96,8 @@ TEST_F(SettingsTest, FileValuesOverrideTheDefaultsAndAddToTheGlobals) {
   EXPECT_EQ(g.text("MOPCION"), " ");
 
   rt::Variables file;
-  file.set("MMEMDOS", "-");
-  file.set("MMEMDIRWIN", rt::padr("less", 40));
+  file.declare("MMEMDOS", "-");
+  file.declare("MMEMDIRWIN", rt::padr("less", 40));
   std::string error;
   ASSERT_TRUE(rt::save_memfile(dir_ / "LIQMEMOR.MEM", file, "MMEM", error));
   load_settings(dir_);

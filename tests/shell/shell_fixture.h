@@ -10,6 +10,7 @@
 #include "runtime/screen/headless.h"
 #include "runtime/text/cp850.h"
 #include "runtime/value/variables.h"
+#include "shell/program_globals.h"
 #include "shell/screen_helpers.h"
 
 namespace taxelia::testing {
@@ -17,13 +18,8 @@ namespace taxelia::testing {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::globals().clear();
-    rt::hot_keys().clear();
-    rt::getlist().clear();
-    rt::console().clear_keys();
+    reset_program_state();
     rt::console().set_backend(&backend_);
-    rt::console().screen().set_color("");
-    rt::console().screen().clear();
     auto& v = rt::globals();
     v.set("MMEMAVISO", "\a");
     v.set("MMEMCONFIR", "-");

@@ -3,6 +3,7 @@
 // the recalculations their amount fields run.
 #include <span>
 
+#include "declarants/entry_cycle.h"
 #include "shell/model_catalogue.h"
 
 namespace taxelia {
@@ -16,6 +17,10 @@ std::span<const ModelEntry> withholding_models();
 void M111();
 void M115();
 void M123();
+// The declarations they run, as data.
+DeclarationEntry declaration_111();
+DeclarationEntry declaration_115();
+DeclarationEntry declaration_123();
 
 // Recalculations, the validation of the amount fields and run once more after every pass:
 // MSUMRETEN (the withholdings before an earlier payment) and the result shown on screen. While

@@ -68,6 +68,7 @@ std::span<const ModelEntry> withholding_models() {
                                   "RETENCIONES IRPF (111: TRABAJ.,ACT.ECO.    MENSUAL)", "AB", "B");
     m111.panel = LetterRule{LetterField::Retencion, "AB", Match::EachLetter};
     m111.entry = M111;
+    m111.declaration = declaration_111;
     m111.record = record_111;
 
     ModelEntry m115 = withholding("115", "RETENCIONES I.R.P.F. (115: ARRENDAMIENTOS DE INMUEBLES)",
@@ -76,6 +77,7 @@ std::span<const ModelEntry> withholding_models() {
     m115.panel = LetterRule{LetterField::Retencion, "CD", Match::EachLetter};
     m115.outputs.paper = true;
     m115.entry = M115;
+    m115.declaration = declaration_115;
     m115.record = record_115;
     m115.paper_form = form_115;
 
@@ -85,6 +87,7 @@ std::span<const ModelEntry> withholding_models() {
     m123.outputs.paper = true;
     m123.outputs.paper_prefix = "12301 ";
     m123.entry = M123;
+    m123.declaration = declaration_123;
     m123.record = record_123;
     m123.paper_form = form_123;
     return std::array<ModelEntry, 3>{m111, m115, m123};

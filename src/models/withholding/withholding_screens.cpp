@@ -60,7 +60,8 @@ FieldGroup first_line(int row, Recalc routine) {
 
 // The model's title and period by the declarant's letter in MMODEL: a monthly letter of the
 // model makes a monthly return, any other a quarterly one.
-void run_withholding(std::string_view code, const char* template_key, std::vector<FieldGroup> groups, Recalc routine) {
+DeclarationEntry withholding(std::string_view code, const char* template_key, std::vector<FieldGroup> groups,
+                             Recalc routine) {
   const ModelEntry& model = model_entry(code);
   const std::string& letter = rt::globals().text("MMODEL");
   const bool monthly = model.monthly && letter.size() == 1 && model.monthly->letters.find(letter.front()) != std::string_view::npos;
@@ -74,12 +75,12 @@ void run_withholding(std::string_view code, const char* template_key, std::vecto
                      .recompute_after = Recompute::EveryPass,
                      .on_revise = propose_declarant_account};
   entry.screens.push_back(std::move(screen));
-  run_declaration(entry);
+  return entry;
 }
 
 }  // namespace
 
-void M111() {
+DeclarationEntry declaration_111() {
   // Two rows to a group (in money, in kind), image rights alone; the withholdings recalculate.
   std::vector<FieldGroup> groups;
   for (std::size_t i = 0; i < kLines111.size(); ++i) {
@@ -92,19 +93,23 @@ void M111() {
     fields.push_back(amount(row, kWithholdingCol, "M" + prefix + "RET", recalc(F_111)));
   }
   groups.push_back(payment_group(20, 34, 21, 25, F_111));
-  run_withholding("111", "3A", std::move(groups), F_111);
+  return withholding("111", "3A", std::move(groups), F_111);
 }
 
-void M115() {
-  run_withholding("115", "3C", {first_line(12, F_115), payment_group(14, 39, 17, 37, F_115)}, F_115);
+DeclarationEntry declaration_115() {
+  return withholding("115", "3C", {first_line(12, F_115), payment_group(14, 39, 17, 37, F_115)}, F_115);
 }
 
-void M123() {
+DeclarationEntry declaration_123() {
   FieldGroup earlier_years = {
       amount(14, kBaseCol, "MTRAESPBAS", leaves_calculator(), ". Ingresos ejercicios anteriores"),
       amount(14, kWithholdingCol, "MTRAESPRET", recalc(F_123), ". Regularización")};
-  run_withholding("123", "3E", {first_line(11, F_123), std::move(earlier_years), payment_group(17, 39, 19, 37, F_123)},
+  return withholding("123", "3E", {first_line(11, F_123), std::move(earlier_years), payment_group(17, 39, 19, 37, F_123)},
                   F_123);
 }
+
+void M111() { run_declaration(declaration_111()); }
+void M115() { run_declaration(declaration_115()); }
+void M123() { run_declaration(declaration_123()); }
 
 }  // namespace taxelia

@@ -336,7 +336,7 @@ bool restore_memfile(const std::filesystem::path& file, Variables& vars, std::st
   }
   Records records;
   if (!read_records(fd.get(), file, records, error)) return false;
-  for (auto& [name, value] : records) vars.set(name, std::move(value));
+  for (auto& [name, value] : records) vars.declare(name, std::move(value));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "runtime/value/variables.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "runtime/text/strings.h"
@@ -21,9 +22,18 @@ std::string split(std::string_view name, std::vector<std::string>& indexes) {
   return base;
 }
 
+// A name as the program writes it: upper case, no blanks, no index.
+bool plain(std::string_view name) {
+  return !name.empty() && std::ranges::all_of(name, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
 }  // namespace
 
 Value* Variables::find(std::string_view name) {
+  if (plain(name)) {
+    const auto it = vars_.find(name);
+    return it == vars_.end() ? nullptr : &it->second;
+  }
   std::vector<std::string> indexes;
   const std::string base = split(name, indexes);
   auto it = vars_.find(base);
@@ -67,11 +77,12 @@ void Variables::declare(std::string_view name, Value initial) {
 }
 
 void Variables::set(std::string_view name, Value value) {
-  if (name.find('[') == std::string_view::npos) {
-    vars_[upper(alltrim(name))] = std::move(value);
+  if (Value* v = find(name)) {
+    *v = std::move(value);
     return;
   }
-  ref(name) = std::move(value);
+  if (name.find('[') != std::string_view::npos) ref(name);  // an element of a missing list: the error
+  vars_.emplace(upper(alltrim(name)), std::move(value));
 }
 
 void Variables::erase(std::string_view name) {

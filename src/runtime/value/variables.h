@@ -2,6 +2,10 @@
 // The store of named memory variables: the system's globals (MOPCION, MNUMERO, the settings
 // MMEM*, the working copies M + field name, the lists A_*). Names are upper case; a name may
 // carry list indexes, "A_ACTI[MNUM]" or "A_X[2]", resolved (1-based) when it is used.
+//
+// A plain upper-case name is found without allocating; a routine that reads one variable many
+// times can hold on to its slot, which stays valid until the variable is erased or the store
+// cleared.
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,6 +27,9 @@ class Variables {
   void declare(std::string_view name, Value initial);
   // Assigns, creating a plain variable when it does not exist (an indexed name needs the list).
   void set(std::string_view name, Value value);
+  // The variable itself, for a routine that reads or changes it many times; std::logic_error
+  // when it does not exist.
+  Value& slot(std::string_view name) { return ref(name); }
   void erase(std::string_view name);
   void clear();
 

@@ -20,6 +20,7 @@
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
+#include "shell/program_globals.h"
 #include "output/record_file.h"
 #include "support/record_print_file.h"
 
@@ -68,7 +69,7 @@ std::string expected_aux() {
 class WithholdingRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::globals().clear();
+    reset_program_state();
     open(2, "LIQEMPRE", tables::liqempre(), "EMPRESAS");
     open(kDeclarationArea, "LIQRETEN", tables::liqreten(), "RETEN");
     auto& vars = rt::globals();

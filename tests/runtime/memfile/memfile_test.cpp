@@ -61,14 +61,14 @@ class MemfileTest : public ::testing::Test {
 
 TEST_F(MemfileTest, SavesByteForByteInNameOrderAndReadsBack) {
   Variables vars;
-  vars.set("MMEMTRIM", "1T");
-  vars.set("MMEMPAGINA", 72);
-  vars.set("MMEMTOTAL", -1234.5);
-  vars.set("MMEMFECHA", make_date(2022, 3, 5));
-  vars.set("MMEMVACIA", Date{});
-  vars.set("MMEMSI", true);
-  vars.set("MMEMDISTRI", cp("Año"));
-  vars.set("MOPCION", "1");  // not of the prefix: stays out
+  vars.declare("MMEMTRIM", "1T");
+  vars.declare("MMEMPAGINA", 72);
+  vars.declare("MMEMTOTAL", -1234.5);
+  vars.declare("MMEMFECHA", make_date(2022, 3, 5));
+  vars.declare("MMEMVACIA", Date{});
+  vars.declare("MMEMSI", true);
+  vars.declare("MMEMDISTRI", cp("Año"));
+  vars.declare("MOPCION", "1");  // not of the prefix: stays out
   ASSERT_TRUE(save_memfile(file_, vars, "MMEM", error_)) << error_;
 
   const std::string want = text_record("MMEMDISTRI", cp("Año")) +
@@ -93,8 +93,8 @@ TEST_F(MemfileTest, RestoresAHandBuiltFileAdditively) {
         record("MMEMINICIO", 0xC4, 1, 0, le_double(make_date(2021, 12, 31).julian)) +
         record("MMEMNO", 0xCC, 1, 0, std::string(1, '\0')) + "\x1A");
   Variables vars;
-  vars.set("MMEMPAGINA", 72);
-  vars.set("MMEMDOS", "+");
+  vars.declare("MMEMPAGINA", 72);
+  vars.declare("MMEMDOS", "+");
   ASSERT_TRUE(restore_memfile(file_, vars, error_)) << error_;
   EXPECT_EQ(vars.number("MMEMPAGINA"), 66);
   EXPECT_EQ(vars.text("MMEMAVISO"), "\x07");
@@ -123,7 +123,7 @@ TEST_F(MemfileTest, DamagedFileIsRefusedAndChangesNothing) {
   for (const auto& c : cases) {
     write(c.bytes);
     Variables vars;
-    vars.set("MMEMTRIM", "1T");
+    vars.declare("MMEMTRIM", "1T");
     EXPECT_FALSE(restore_memfile(file_, vars, error_)) << c.fault;
     EXPECT_NE(error_.find(file_.string()), std::string::npos) << error_;
     EXPECT_NE(error_.find(c.fault), std::string::npos) << error_;
@@ -139,8 +139,8 @@ TEST_F(MemfileTest, SaveThatCannotCompleteKeepsTheOldFile) {
   write(text_record("MMEMTRIM", "1T") + "\x1A");
   const std::string before = read();
   Variables too_long, list;
-  too_long.set("MMEMNOMBRELARGO", "x");
-  list.set("MMEMLISTA", List{Value(1)});
+  too_long.declare("MMEMNOMBRELARGO", "x");
+  list.declare("MMEMLISTA", List{Value(1)});
   for (const Variables* vars : {&too_long, &list}) {
     EXPECT_FALSE(save_memfile(file_, *vars, "MMEM", error_));
     EXPECT_NE(error_.find("MMEM"), std::string::npos) << error_;
@@ -153,15 +153,15 @@ TEST_F(MemfileTest, SaveThatCannotCompleteKeepsTheOldFile) {
 
 TEST_F(MemfileTest, UpdateReplacesOnlyTheChangedVariables) {
   Variables on_disk;  // as another program left it
-  on_disk.set("MMEMA", 1);
-  on_disk.set("MMEMB", 2);
-  on_disk.set("MMEMD", "otro");
+  on_disk.declare("MMEMA", 1);
+  on_disk.declare("MMEMB", 2);
+  on_disk.declare("MMEMD", "otro");
   ASSERT_TRUE(save_memfile(file_, on_disk, "MMEM", error_));
 
   Variables mine;
-  mine.set("MMEMA", 5);
-  mine.set("MMEMB", 9);  // stale: not changed by this program
-  mine.set("MMEMC", 3);  // unknown to the file: added
+  mine.declare("MMEMA", 5);
+  mine.declare("MMEMB", 9);  // stale: not changed by this program
+  mine.declare("MMEMC", 3);  // unknown to the file: added
   ASSERT_TRUE(update_memfile(file_, mine, "MMEM", {"MMEMA"}, error_)) << error_;
 
   Variables back;
@@ -175,14 +175,14 @@ TEST_F(MemfileTest, UpdateReplacesOnlyTheChangedVariables) {
 
 TEST_F(MemfileTest, UpdatesFromTwoProcessesAreNeverLost) {
   Variables start;
-  start.set("MMEMA", 0);
-  start.set("MMEMB", 0);
+  start.declare("MMEMA", 0);
+  start.declare("MMEMB", 0);
   ASSERT_TRUE(save_memfile(file_, start, "MMEM", error_));
   constexpr int kRounds = 60;
   const auto run = [&](const char* name) {
     Variables mine = start;
     for (int i = 1; i <= kRounds; ++i) {
-      mine.set(name, i);
+      mine.declare(name, i);
       if (!update_memfile(file_, mine, "MMEM", {name}, error_)) return false;
     }
     return true;

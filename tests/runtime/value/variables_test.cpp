@@ -7,8 +7,8 @@ namespace {
 
 TEST(Variables, IndexedNamesResolveWhenRead) {
   Variables v;
-  v.set("A_ACTI", List{Value("uno"), Value("dos"), Value("tres")});
-  v.set("MNUM", 2);
+  v.declare("A_ACTI", List{Value("uno"), Value("dos"), Value("tres")});
+  v.declare("MNUM", 2);
   EXPECT_EQ(v.text("A_ACTI[MNUM]"), "dos");
   v.set("mnum", 3);
   EXPECT_EQ(v.text("a_acti[mnum]"), "tres");
@@ -19,8 +19,8 @@ TEST(Variables, IndexedNamesResolveWhenRead) {
 TEST(Variables, MissingOrOutOfRangeFailsLoudly) {
   Variables v;
   EXPECT_THROW(v.get("MNADA"), std::logic_error);
-  v.set("A_X", List{Value(1)});
-  v.set("MI", 2);
+  v.declare("A_X", List{Value(1)});
+  v.declare("MI", 2);
   EXPECT_THROW(v.get("A_X[MI]"), std::logic_error);
   EXPECT_THROW(v.get("A_X[MNADA]"), std::logic_error);
   EXPECT_THROW(v.text("MI"), std::logic_error);  // a number read as text
@@ -28,12 +28,23 @@ TEST(Variables, MissingOrOutOfRangeFailsLoudly) {
 
 TEST(Variables, PrefixListingIsSortedByName) {
   Variables v;
-  v.set("MMEMTRIM", "1T");
-  v.set("MMEMAVISO", "");
-  v.set("MOPCION", " ");
-  v.set("MMEMCOLOR", "+");
+  v.declare("MMEMTRIM", "1T");
+  v.declare("MMEMAVISO", "");
+  v.declare("MOPCION", " ");
+  v.declare("MMEMCOLOR", "+");
   const std::vector<std::string> want = {"MMEMAVISO", "MMEMCOLOR", "MMEMTRIM"};
   EXPECT_EQ(v.names_with_prefix("MMEM"), want);
+}
+
+TEST(Variables, ASlotStaysTheVariablesWhileOthersAreDeclared) {
+  Variables v;
+  v.declare("MMEMPAGINA", 66);
+  v.set("mmempagina", 72);  // the name is found whatever its case
+  EXPECT_EQ(v.number("MMEMPAGINA"), 72);
+  Value& pages = v.slot("MMEMPAGINA");
+  for (int n = 0; n < 100; ++n) v.declare("MX" + std::to_string(n), n);
+  pages = Value(80);
+  EXPECT_EQ(v.number("MMEMPAGINA"), 80);
 }
 
 }  // namespace
