@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -63,6 +66,59 @@ class KeyboardSignalsIgnored {
   struct sigaction old_quit_ {};
 };
 
+// The program being run and a stop signal (SIGTERM, SIGHUP) received while waiting for it.
+volatile sig_atomic_t g_child = 0;
+volatile sig_atomic_t g_stop_signal = 0;
+
+// How long a program that was passed a stop signal has to end before it is killed.
+constexpr auto kStopGrace = std::chrono::seconds(3);
+
+extern "C" void pass_stop_on(int sig) {
+  g_stop_signal = sig;
+  if (const pid_t child = g_child; child > 0) ::kill(child, sig);
+}
+
+// While it lives, SIGTERM and SIGHUP are passed on to the program being run, and remembered.
+class StopSignalsPassedOn {
+ public:
+  StopSignalsPassedOn() {
+    g_stop_signal = 0;
+    struct sigaction pass {};
+    pass.sa_handler = pass_stop_on;
+    sigemptyset(&pass.sa_mask);
+    sigaction(SIGTERM, &pass, &old_term_);
+    sigaction(SIGHUP, &pass, &old_hup_);
+  }
+  ~StopSignalsPassedOn() {
+    sigaction(SIGTERM, &old_term_, nullptr);
+    sigaction(SIGHUP, &old_hup_, nullptr);
+    g_stop_signal = 0;
+  }
+  StopSignalsPassedOn(const StopSignalsPassedOn&) = delete;
+  StopSignalsPassedOn& operator=(const StopSignalsPassedOn&) = delete;
+
+ private:
+  struct sigaction old_term_ {};
+  struct sigaction old_hup_ {};
+};
+
+// Waits for the program to end; once a stop signal has been passed on, it gets kStopGrace
+// before it is killed.
+pid_t wait_for(pid_t pid, int& status) {
+  const auto step = std::chrono::milliseconds(50);
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kStopGrace);
+  for (;;) {
+    const bool stopping = g_stop_signal != 0;
+    const pid_t waited = waitpid(pid, &status, stopping ? WNOHANG : 0);
+    if (waited > 0 || (waited < 0 && errno != EINTR)) return waited;
+    if (waited == 0) {
+      if (left.count() <= 0) ::kill(pid, SIGKILL);
+      std::this_thread::sleep_for(step);
+      left -= step;
+    }
+  }
+}
+
 void call(const std::function<void()>& hook) {
   if (hook) hook();
 }
@@ -90,10 +146,11 @@ CommandResult spawn_and_wait(std::vector<std::string> words, const posix_spawn_f
     return result;
   }
   result.started = true;
+  g_child = pid;
+  if (const int sig = g_stop_signal; sig != 0) ::kill(pid, sig);  // arrived while it was starting
   int status = 0;
-  pid_t waited = 0;
-  while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-  }
+  const pid_t waited = wait_for(pid, status);
+  g_child = 0;
   if (waited < 0)
     result.error = "lost track of " + words[0] + ": " + std::strerror(errno);
   else
@@ -125,13 +182,25 @@ std::vector<std::string> split_command(std::string_view command) {
   }
 }
 
-CommandResult run_command(std::string_view command, const std::vector<std::string>& args) {
+CommandResult run_command(std::string_view command, const std::vector<std::string>& args,
+                          const std::filesystem::path& scratch) {
   std::vector<std::string> words = command_words(command, args);
   if (words.empty()) return CommandResult{false, -1, "no command to run"};
   const SpawnAttributes attributes;
-  const KeyboardSignalsIgnored ignored;
-  call(g_before);
-  CommandResult result = spawn_and_wait(std::move(words), nullptr, attributes.get());
+  CommandResult result;
+  int stop = 0;
+  {
+    const KeyboardSignalsIgnored ignored;
+    const StopSignalsPassedOn passed_on;
+    call(g_before);
+    result = spawn_and_wait(std::move(words), nullptr, attributes.get());
+    stop = g_stop_signal;
+  }
+  if (stop != 0) {
+    std::error_code ignored;
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
+    ::raise(stop);  // now this program's own handling of the signal
+  }
   call(g_after);
   return result;
 }
