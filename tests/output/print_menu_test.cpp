@@ -148,7 +148,7 @@ TEST_F(PrintMenuTest, TheCountingPassWaitsForADeclarantLockedElsewhereUntilEsc) 
     ASSERT_TRUE(other.wait_signal());
     keys("7123||");
     backend_.probe([] {  // runs while the pass waits for the lock
-      EXPECT_EQ(cells(23, 4, 72), "Empresa 003 en uso en otro puesto: esperando . . .  [Esc] Dejarla fuera");
+      EXPECT_EQ(cells(23, 4, 71), "Empresa 003 en uso en otro puesto: esperando . . .  [Esc] Dejarla fuera");
     });
     keys("x");  // any other key leaves it waiting
     backend_.probe([&other, leave] {

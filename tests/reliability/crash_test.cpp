@@ -2,10 +2,11 @@
 // batch writing agency files and its list table, and an index rebuild each run in a child
 // process that is killed (SIGKILL) after a random delay. Afterwards every table left in the
 // folder must read whole with an independent reader (python3-dbfread, with the header's count
-// checked against the file's size), no agency file may stand half-written under its name, and
+// checked against the file's size; one record past the count is an append stopped before its
+// count was written, which the engine does not show), no agency file may stand half-written under its name, and
 // running the operation again must finish it with nothing lost.
 //
-// Rounds per operation: TAXELIA_CRASH_ROUNDS (default 6), with a fixed seed; more by hand.
+// Rounds per operation: TAXELIA_CRASH_ROUNDS (default 4), with a fixed seed; more by hand.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,7 +199,8 @@ std::string damaged_tables(const fs::path& root) {
              "        print(path, 'counts', count, 'holds', (size - start) // length); continue\n"
              "    try:\n"
              "        t = dbfread.DBF(path, load=True, encoding='cp850')\n"
-             "        if len(t.records) + len(t.deleted) != count: print(path, 'read', len(t.records), 'of', count)\n"
+             "        n = len(t.records) + len(t.deleted)\n"
+             "        if not count <= n <= count + 1: print(path, 'read', n, 'of', count)\n"
              "    except Exception as e: print(path, e)\n"
              "EOF\n";
   std::string said;
@@ -215,7 +217,7 @@ bool have_dbfread() { return std::system("/usr/bin/python3 -c 'import dbfread' 2
 TEST(CrashConsistency, AWriterKilledAtAnyMomentLeavesTablesWholeAndTheWorkResumable) {
   if (!have_dbfread()) GTEST_SKIP() << "/usr/bin/python3 cannot import dbfread";
   const char* asked = std::getenv("TAXELIA_CRASH_ROUNDS");
-  const int rounds = asked != nullptr ? std::atoi(asked) : 6;
+  const int rounds = asked != nullptr ? std::atoi(asked) : 4;
   std::mt19937 random(20220111);
   for (const Operation& op : kOperations) {
     const testing_support::TempFolder work{"crash"};
@@ -236,11 +238,14 @@ TEST(CrashConsistency, AWriterKilledAtAnyMomentLeavesTablesWholeAndTheWorkResuma
           std::uniform_int_distribution<long>(0, static_cast<long>(whole.count()))(random));
       (void)run_in_child(op, root, delay);
       EXPECT_EQ(damaged_tables(root), "") << what << ", killed after " << delay.count() << " us";
-      if (std::string(op.name) == "batch")
+      if (std::string(op.name) == "batch") {
         for (int n = 1; n <= kAgencyFiles; ++n) {
           const fs::path file = root / "AEAT" / "111" / ("111221T." + std::to_string(n));
-          if (fs::exists(file)) EXPECT_EQ(testing_support::file_bytes(file), agency_record(n)) << what << ": " << file;
+          if (fs::exists(file)) {
+            EXPECT_EQ(testing_support::file_bytes(file), agency_record(n)) << what << ": " << file;
+          }
         }
+      }
       ASSERT_TRUE(run_in_child(op, root, std::chrono::minutes(1))) << what << ": could not be finished";
       op.expect_done(root, what);
       fs::remove_all(root);

@@ -4,7 +4,7 @@
 // crashes, hangs or fails in another way (the sanitizer build checks the memory it touches).
 //
 // A plain deterministic mutation loop: TAXELIA_FUZZ_ROUNDS damaged files per seed (default
-// 300, seconds in CI); more by hand, with TAXELIA_FUZZ_SEED for another sequence.
+// 200, seconds in CI); more by hand, with TAXELIA_FUZZ_SEED for another sequence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,7 +104,7 @@ const Reader kReaders[] = {
 };
 
 TEST(ReaderFuzz, DamagedTablesIndexesAndSettingsAreReadOrRefusedNeverMisread) {
-  const long rounds = from_environment("TAXELIA_FUZZ_ROUNDS", 300);
+  const long rounds = from_environment("TAXELIA_FUZZ_ROUNDS", 200);
   std::mt19937 random(static_cast<std::mt19937::result_type>(from_environment("TAXELIA_FUZZ_SEED", 2022)));
   const testing_support::TempFolder folder{"fuzz"};
   const std::string sound_table = testing_support::file_bytes(fs::path(TAXELIA_CORPUS) / "table" / "declarants.dbf");

@@ -55,10 +55,10 @@ fs::path temporary_beside(const fs::path& file) {
          ("." + file.filename().string() + "~" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
 }
 
-// Whether the name is a device or pipe (written to as it is) rather than a file to create.
-bool special_file(const fs::path& file) {
+// What stands under the print file's name already: nothing or a file (0), a folder, a device...
+mode_t existing_kind(const fs::path& file) {
   struct stat info {};
-  return ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+  return ::stat(file.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
 }
 
 void check_position(int line, int column) {
@@ -185,7 +185,12 @@ bool Printer::open_file(std::string_view name) {
   } catch (const std::exception& e) {
     return refuse(e.what());
   }
-  if (special_file(file_path_)) {
+  const mode_t kind = existing_kind(file_path_);
+  if (kind == S_IFDIR) {
+    errno = EISDIR;
+    return refuse(system_failure("could not create the print file", file_path_));
+  }
+  if (kind != 0 && kind != S_IFREG) {  // a device or a pipe is written as it is
     file_.fd = ::open(file_path_.c_str(), O_WRONLY | O_CLOEXEC);
     if (file_.fd < 0) return refuse(system_failure("could not open the print file", file_path_));
     return true;
