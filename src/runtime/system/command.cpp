@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -44,26 +45,24 @@ class SpawnAttributes {
   posix_spawnattr_t attr_;
 };
 
-// Ignores Ctrl+C and Ctrl+\ for as long as it lives, as system() does while it waits.
-class KeyboardSignalsIgnored {
+// Gives two signals one handling for as long as it lives, then their own back.
+class SignalsHandled {
  public:
-  KeyboardSignalsIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &old_int_);
-    sigaction(SIGQUIT, &ignore, &old_quit_);
+  SignalsHandled(int first, int second, void (*handler)(int)) : signals_{first, second} {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < signals_.size(); ++i) sigaction(signals_[i], &action, &old_[i]);
   }
-  ~KeyboardSignalsIgnored() {
-    sigaction(SIGINT, &old_int_, nullptr);
-    sigaction(SIGQUIT, &old_quit_, nullptr);
+  ~SignalsHandled() {
+    for (std::size_t i = 0; i < signals_.size(); ++i) sigaction(signals_[i], &old_[i], nullptr);
   }
-  KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
-  KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
+  SignalsHandled(const SignalsHandled&) = delete;
+  SignalsHandled& operator=(const SignalsHandled&) = delete;
 
  private:
-  struct sigaction old_int_ {};
-  struct sigaction old_quit_ {};
+  std::array<int, 2> signals_;
+  std::array<struct sigaction, 2> old_{};
 };
 
 // The program being run and a stop signal (SIGTERM, SIGHUP) received while waiting for it.
@@ -77,30 +76,6 @@ extern "C" void pass_stop_on(int sig) {
   g_stop_signal = sig;
   if (const pid_t child = g_child; child > 0) ::kill(child, sig);
 }
-
-// While it lives, SIGTERM and SIGHUP are passed on to the program being run, and remembered.
-class StopSignalsPassedOn {
- public:
-  StopSignalsPassedOn() {
-    g_stop_signal = 0;
-    struct sigaction pass {};
-    pass.sa_handler = pass_stop_on;
-    sigemptyset(&pass.sa_mask);
-    sigaction(SIGTERM, &pass, &old_term_);
-    sigaction(SIGHUP, &pass, &old_hup_);
-  }
-  ~StopSignalsPassedOn() {
-    sigaction(SIGTERM, &old_term_, nullptr);
-    sigaction(SIGHUP, &old_hup_, nullptr);
-    g_stop_signal = 0;
-  }
-  StopSignalsPassedOn(const StopSignalsPassedOn&) = delete;
-  StopSignalsPassedOn& operator=(const StopSignalsPassedOn&) = delete;
-
- private:
-  struct sigaction old_term_ {};
-  struct sigaction old_hup_ {};
-};
 
 // Waits for the program to end; once a stop signal has been passed on, it gets kStopGrace
 // before it is killed.
@@ -190,12 +165,15 @@ CommandResult run_command(std::string_view command, const std::vector<std::strin
   CommandResult result;
   int stop = 0;
   {
-    const KeyboardSignalsIgnored ignored;
-    const StopSignalsPassedOn passed_on;
+    // Ctrl+C and Ctrl+\ are ignored while waiting, as system() does; a stop is passed on.
+    const SignalsHandled keyboard(SIGINT, SIGQUIT, SIG_IGN);
+    g_stop_signal = 0;
+    const SignalsHandled stops(SIGTERM, SIGHUP, pass_stop_on);
     call(g_before);
     result = spawn_and_wait(std::move(words), nullptr, attributes.get());
     stop = g_stop_signal;
   }
+  g_stop_signal = 0;
   if (stop != 0) {
     std::error_code ignored;
     if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
