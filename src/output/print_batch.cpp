@@ -57,7 +57,8 @@ void release_batch() {
 bool take_declarant(int number) {
   if (!declarants().seek(rt::Value(number))) return false;
   areas().select(kDeclarantArea);
-  RECLOCK(0);  // a declarant another workstation is writing is waited for
+  // A declarant another workstation is writing is waited for; Esc leaves it out of the batch.
+  if (!lock_or_leave(declarant_in_use(number))) return false;
   const bool free = rt::is_blank(declarants().get("CARACTER").text());
   if (free) declarants().put("CARACTER", rt::Value(std::string(kBatchMark)));
   declarants().unlock();

@@ -63,9 +63,7 @@ std::string write_record_file(std::string_view file_name, const RecordFrame& fra
     sink.write(frame.after);
   } catch (const std::exception& e) {
     // Whatever was written so far must not stay behind looking like a finished record.
-    (void)printer.close_file();
-    std::error_code ignored;
-    std::filesystem::remove(printer.file(), ignored);
+    printer.discard_file();
     vars.set("MCOL", 0);
     return e.what();
   }

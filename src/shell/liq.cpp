@@ -21,6 +21,7 @@
 #include "shell/migration.h"
 #include "shell/screen_helpers.h"
 #include "shell/settings.h"
+#include "shell/table_check.h"
 #include "shell/table_set.h"
 #include "shell/program_globals.h"
 #include "shell/title_screen.h"
@@ -65,7 +66,7 @@ void connect_devices() {
 void start_up() {
   reset_runtime();
   connect_devices();
-  load_settings();
+  std::vector<std::string> notices = load_settings();
   apply_console_settings();
   if (!rt::console().has_colors()) vars().set("MMEMCOLOR", "-");
   set_normal_colors();
@@ -76,8 +77,10 @@ void start_up() {
 
   show_message("PROCESANDO . . .");
   rt::console().refresh();
+  check_office_tables();
   migrate_edition();
-  const std::vector<std::string> notices = open_table_set();
+  const std::vector<std::string> table_notices = open_table_set();
+  notices.insert(notices.end(), table_notices.begin(), table_notices.end());
   set_work_globals();
   for (const std::string& notice : notices) {
     warn(notice);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "edition/settings_template.h"
 #include "runtime/memfile/memfile.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
@@ -32,19 +33,65 @@ void move_quietly(const fs::path& from, const fs::path& to) {
   if ((errno == EINVAL || errno == ENOSYS) && !present(to)) std::rename(from.c_str(), to.c_str());
 }
 
+// The settings every start begins with before the file is read.
+rt::Variables start_defaults() {
+  rt::Variables defaults;
+  defaults.set("MMEMIMPWIN", "+");
+  defaults.set("MMEMDIRWIN", rt::padr("C:\\WINDOWS\\NOTEPAD", kViewerWidth));
+  defaults.set("MMEMDOS", "+");
+  defaults.set("MMEMEJER", kEditionYear);  // forced after the file anyway
+  return defaults;
+}
+
+// A replacement is only put in place when it can be read: a damaged one is set aside as
+// LIQMEMOR.BAD (or left where it is when that name is taken) and the settings file stays.
+void take_replacement(const fs::path& folder, std::vector<std::string>& notices) {
+  const fs::path replacement = settings_file(folder, "POS");
+  if (!present(replacement)) return;
+  rt::Variables scratch;
+  std::string error;
+  if (rt::restore_memfile(replacement, scratch, error)) {
+    move_quietly(settings_file(folder, "MEM"), settings_file(folder, "NEG"));
+    move_quietly(replacement, settings_file(folder, "MEM"));
+    return;
+  }
+  const fs::path aside = settings_file(folder, "BAD");
+  move_quietly(replacement, aside);
+  const bool moved = !present(replacement);
+  notices.push_back(error + (moved ? "; set aside as " + aside.filename().string() : "; left unused") +
+                    ", the settings stay as they were");
+}
+
+// Gives every setting the program relies on a value of its type: one the file lacks or holds
+// with another type takes the edition's value (or the start default), with a notice.
+void mend_settings(const std::string& file_name, rt::Variables& vars, std::vector<std::string>& notices) {
+  rt::Variables reference = settings_template();
+  const rt::Variables defaults = start_defaults();
+  for (const std::string& name : defaults.names_with_prefix(kPrefix)) reference.set(name, defaults.get(name));
+  for (const std::string& name : reference.names_with_prefix(kPrefix)) {
+    const rt::Value& wanted = reference.get(name);
+    if (!vars.exists(name)) {
+      if (!defaults.exists(name)) notices.push_back(file_name + ": no " + name + "; the edition's value is used");
+    } else if (const rt::Value::Type held = vars.get(name).type(); held != wanted.type()) {
+      notices.push_back(file_name + ": " + name + " is " + rt::type_name(held) + ", not " +
+                        rt::type_name(wanted.type()) + "; the edition's value is used");
+    } else {
+      continue;
+    }
+    vars.set(name, wanted);
+  }
+}
+
 }  // namespace
 
-void load_settings(const fs::path& folder) {
+std::vector<std::string> load_settings(const fs::path& folder) {
   auto& vars = rt::globals();
-  vars.set("MMEMIMPWIN", "+");
-  vars.set("MMEMDIRWIN", rt::padr("C:\\WINDOWS\\NOTEPAD", kViewerWidth));
-  vars.set("MMEMDOS", "+");
+  const rt::Variables defaults = start_defaults();
+  for (const char* name : {"MMEMIMPWIN", "MMEMDIRWIN", "MMEMDOS"}) vars.set(name, defaults.get(name));
 
+  std::vector<std::string> notices;
   if (!present(settings_file(folder, "MEM"))) move_quietly(settings_file(folder, "RES"), settings_file(folder, "MEM"));
-  if (present(settings_file(folder, "POS"))) {
-    move_quietly(settings_file(folder, "MEM"), settings_file(folder, "NEG"));
-    move_quietly(settings_file(folder, "POS"), settings_file(folder, "MEM"));
-  }
+  take_replacement(folder, notices);
 
   const fs::path file = settings_file(folder, "MEM");
   if (!present(file))
@@ -53,6 +100,8 @@ void load_settings(const fs::path& folder) {
   std::string error;
   if (!rt::restore_memfile(file, vars, error)) throw SettingsError(error);
   vars.set("MMEMEJER", kEditionYear);
+  mend_settings(file.filename().string(), vars, notices);
+  return notices;
 }
 
 std::string save_settings(const std::vector<std::string>& changed, const fs::path& folder) {

@@ -28,9 +28,12 @@ class SettingsError : public std::runtime_error {
 // Start-up: the defaults MMEMIMPWIN "+", MMEMDIRWIN "C:\WINDOWS\NOTEPAD" (40 characters) and
 // MMEMDOS "+"; the template and replacement moves; the file's variables added to the globals
 // (overwriting those defaults); MMEMEJER forced to the edition's year. Files are found whatever
-// the case of their names. Throws SettingsError when the settings cannot be read, leaving the
-// globals as they were apart from the three defaults.
-void load_settings(const std::filesystem::path& folder = rt::working_folder());
+// the case of their names. A replacement that cannot be read is not put in place: it becomes
+// LIQMEMOR.BAD and the settings file stays. A setting the file lacks, or holds with another
+// type than the edition's, takes the edition's value (or the default above). Returns what the
+// operator should know of these. Throws SettingsError when the settings cannot be read,
+// leaving the globals as they were apart from the three defaults.
+std::vector<std::string> load_settings(const std::filesystem::path& folder = rt::working_folder());
 
 // Stores the settings a screen has changed. The file is read again under a lock and only the
 // variables named in changed take this program's values; every other setting keeps what the

@@ -45,6 +45,7 @@ class ViewerCopy {
   ViewerCopy& operator=(const ViewerCopy&) = delete;
 
   const fs::path& path() const { return path_; }
+  const fs::path& folder() const { return folder_; }
 
  private:
   fs::path path_;
@@ -58,7 +59,8 @@ void show_text_file(std::string_view file_name, rt::ViewArea area) {
   try {
     const auto path = rt::dos_path(file_name);
     const ViewerCopy copy(path);
-    const rt::CommandResult viewer = rt::run_command(rt::alltrim(rt::globals().text("MMEMDIRWIN")), {copy.path().string()});
+    const rt::CommandResult viewer = rt::run_command(rt::alltrim(rt::globals().text("MMEMDIRWIN")), {copy.path().string()},
+                                                    copy.folder());
     if (viewer.started || rt::view_file(path, area, error)) return;
   } catch (const rt::PathError& e) {
     error = e.what();

@@ -129,34 +129,49 @@ TEST_F(PrintMenuTest, RefusalsOfTheRangeAndOfOptionOne) {
   EXPECT_EQ(mark_of(5), "  ");  // given back on leaving
 }
 
-// A declarant whose record another workstation is writing is waited for, then taken.
-TEST_F(PrintMenuTest, TheCountingPassWaitsForADeclarantLockedElsewhere) {
+// A declarant whose record another workstation is writing is waited for, named on the message
+// row: taken when the other workstation lets it go, left out of the batch with Esc.
+TEST_F(PrintMenuTest, TheCountingPassWaitsForADeclarantLockedElsewhereUntilEsc) {
   declarant_with_123(3, "E", "- ");
-  Child other([](Child& self) {
-    become_other_workstation();
-    rt::Table& declarants = table("EMPRESAS");
-    declarants.seek(rt::Value(3));
-    if (!declarants.lock_record()) return 1;
-    self.signal();
-    self.wait_signal();  // held until the counting pass is seen waiting
-    declarants.unlock();
-    self.signal();
-    return 0;
-  });
-  ASSERT_TRUE(other.wait_signal());
-  keys("7123||");
-  backend_.probe([&other] {  // runs while the pass waits for the lock
-    EXPECT_EQ(cells(23, 4, 8), "Contando");
-    other.signal();
-    EXPECT_TRUE(other.wait_signal());
-  });
-  keys("x");  // the key that ends the wait, taken by it
-  backend_.probe([] { EXPECT_EQ(cells(23, 4, 33), "Declaraciones entre límites =   1"); });
-  keys("0||");  // nothing to produce
-  keys("--");
-  LIQIMPRE();
-  EXPECT_EQ(other.finish(), 0);
-  EXPECT_EQ(mark_of(3), "  ");
+  for (const bool leave : {false, true}) {
+    Child other([](Child& self) {
+      become_other_workstation();
+      rt::Table& declarants = table("EMPRESAS");
+      declarants.seek(rt::Value(3));
+      if (!declarants.lock_record()) return 1;
+      self.signal();
+      self.wait_signal();  // held until the counting pass is seen waiting
+      declarants.unlock();
+      self.signal();
+      return 0;
+    });
+    ASSERT_TRUE(other.wait_signal());
+    keys("7123||");
+    backend_.probe([] {  // runs while the pass waits for the lock
+      EXPECT_EQ(cells(23, 4, 71), "Empresa 003 en uso en otro puesto: esperando . . .  [Esc] Dejarla fuera");
+    });
+    keys("x");  // any other key leaves it waiting
+    backend_.probe([&other, leave] {
+      EXPECT_EQ(cells(23, 4, 7), "Empresa") << "still waiting";
+      if (leave) return;
+      other.signal();
+      EXPECT_TRUE(other.wait_signal());
+    });
+    if (leave) {
+      press(rt::key::kEsc);
+      backend_.probe([] { EXPECT_EQ(cells(23, 4, 42), "¡ NO HAY PARA IMPRIMIR ENTRE LOS LIMITES !"); });
+      keys("x");
+    } else {
+      keys("x");  // the wait ends when the lock is free
+      backend_.probe([] { EXPECT_EQ(cells(23, 4, 33), "Declaraciones entre límites =   1"); });
+      keys("0||");  // nothing to produce
+    }
+    keys("--");
+    LIQIMPRE();
+    if (leave) other.signal();
+    EXPECT_EQ(other.finish(), 0);
+    EXPECT_EQ(mark_of(3), "  ");
+  }
 }
 
 TEST_F(PrintMenuTest, OptionEightEndsTheProgramForTheLauncher) {

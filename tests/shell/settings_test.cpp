@@ -6,9 +6,11 @@
 #include <fstream>
 #include <set>
 
+#include "edition/settings_template.h"
 #include "runtime/memfile/memfile.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 namespace taxelia {
@@ -124,6 +126,61 @@ TEST_F(SettingsTest, MissingOrDamagedSettingsStopTheStart) {
     EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
   }
   EXPECT_EQ(rt::globals().text("MMEMTRIM"), "2T");
+}
+
+// A setting missing from the file, or stored with another type, would stop the program the
+// first time a screen reads it: it takes the edition's value, and the operator is told which.
+TEST_F(SettingsTest, ASettingMissingOrOfAnotherTypeTakesTheEditionsValueWithANotice) {
+  rt::Variables file = settings_template();
+  file.set("MMEMPAGINA", "66");   // text where a number belongs
+  file.set("MMEMCOLOR", 1);       // a number where a text belongs
+  file.erase("MMEMCURSOR");       // missing
+  file.erase("MMEMDOS");          // missing, but has its start default
+  file.set("MMEMDIRWIN", true);   // wrong type: the start default, not the template's
+  std::string error;
+  ASSERT_TRUE(rt::save_memfile(dir_ / "LIQMEMOR.MEM", file, "MMEM", error)) << error;
+
+  const std::vector<std::string> notices = load_settings(dir_);
+  const rt::Variables& g = rt::globals();
+  EXPECT_EQ(g.number("MMEMPAGINA"), 72);
+  EXPECT_EQ(g.text("MMEMCOLOR"), "+");
+  EXPECT_EQ(g.number("MMEMCURSOR"), 1);
+  EXPECT_EQ(g.text("MMEMDOS"), "+");
+  EXPECT_EQ(g.text("MMEMDIRWIN"), rt::padr("C:\\WINDOWS\\NOTEPAD", 40));
+  EXPECT_EQ(notices, (std::vector<std::string>{
+                         "LIQMEMOR.MEM: MMEMCOLOR is number, not text; the edition's value is used",
+                         "LIQMEMOR.MEM: no MMEMCURSOR; the edition's value is used",
+                         "LIQMEMOR.MEM: MMEMDIRWIN is logical, not text; the edition's value is used",
+                         "LIQMEMOR.MEM: MMEMPAGINA is text, not number; the edition's value is used",
+                     }));
+  for (const auto& notice : notices) EXPECT_LE(notice.size(), 75u) << "fits the message row: " << notice;
+  EXPECT_EQ(read("LIQMEMOR.MEM").text("MMEMPAGINA"), "66") << "the file is not rewritten at start-up";
+}
+
+// A damaged replacement must not push the good settings aside.
+TEST_F(SettingsTest, ADamagedReplacementIsSetAsideAndTheSettingsStay) {
+  const struct {
+    const char* what;
+    bool bad_taken;  // an older LIQMEMOR.BAD is in the way
+    std::set<std::string> after;
+  } cases[] = {
+      {"set aside", false, {"LIQMEMOR.MEM", "LIQMEMOR.BAD"}},
+      {"left where it is", true, {"LIQMEMOR.MEM", "LIQMEMOR.POS", "LIQMEMOR.BAD"}},
+  };
+  for (const auto& c : cases) {
+    put("LIQMEMOR.MEM", "2T");
+    const std::string mem = testing_support::file_bytes(dir_ / "LIQMEMOR.MEM");
+    std::ofstream(dir_ / "LIQMEMOR.POS") << "\x01" "dañado";
+    if (c.bad_taken) std::ofstream(dir_ / "LIQMEMOR.BAD") << "anterior";
+    rt::globals().clear();
+    const std::vector<std::string> notices = load_settings(dir_);
+    EXPECT_EQ(rt::globals().text("MMEMTRIM"), "2T") << c.what;
+    EXPECT_EQ(testing_support::file_bytes(dir_ / "LIQMEMOR.MEM"), mem) << c.what;
+    EXPECT_EQ(files(), c.after) << c.what;
+    ASSERT_FALSE(notices.empty()) << c.what;
+    EXPECT_NE(notices.front().find("LIQMEMOR.POS"), std::string::npos) << notices.front();
+    for (const auto& file : files()) fs::remove(dir_ / file);
+  }
 }
 
 TEST_F(SettingsTest, SaveKeepsAnotherWorkstationsChanges) {

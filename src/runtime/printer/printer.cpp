@@ -47,6 +47,20 @@ std::string hand_to_print_command(const fs::path& spool) {
   return "the print command: " + result.error;
 }
 
+// A name beside the print file for writing it until it is complete: hidden, and unique to
+// this program and this file.
+fs::path temporary_beside(const fs::path& file) {
+  static unsigned serial = 0;
+  return file.parent_path() /
+         ("." + file.filename().string() + "~" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+}
+
+// What stands under the print file's name already: nothing or a file (0), a folder, a device...
+mode_t existing_kind(const fs::path& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
 void check_position(int line, int column) {
   if (line < 0 || column < 0)
     throw std::invalid_argument("printer position " + std::to_string(line) + "," + std::to_string(column));
@@ -101,7 +115,7 @@ bool Printer::Output::finish(const fs::path& path) {
 Printer::Printer() : resolver_([](std::string_view name) { return fs::path(std::string(name)); }) {}
 
 Printer::~Printer() {
-  if (to_file_) (void)close_file();
+  discard_file();  // a print file still open at the end was never completed
   (void)finish_port_job();
 }
 
@@ -171,23 +185,48 @@ bool Printer::open_file(std::string_view name) {
   } catch (const std::exception& e) {
     return refuse(e.what());
   }
-  file_.fd = ::open(file_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (file_.fd < 0) return refuse(system_failure("could not create the print file", file_path_));
-  struct stat info {};
-  file_.regular = ::fstat(file_.fd, &info) == 0 && S_ISREG(info.st_mode);
+  const mode_t kind = existing_kind(file_path_);
+  if (kind == S_IFDIR) {
+    errno = EISDIR;
+    return refuse(system_failure("could not create the print file", file_path_));
+  }
+  if (kind != 0 && kind != S_IFREG) {  // a device or a pipe is written as it is
+    file_.fd = ::open(file_path_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (file_.fd < 0) return refuse(system_failure("could not open the print file", file_path_));
+    return true;
+  }
+  file_.temporary = temporary_beside(file_path_);
+  file_.fd = ::open(file_.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (file_.fd < 0) {
+    file_.temporary.clear();
+    return refuse(system_failure("could not create the print file", file_path_));
+  }
   return true;
 }
 
 bool Printer::close_file() {
   if (!to_file_) return true;
   to_file_ = false;
-  const bool done = file_.finish(file_path_);
+  bool done = file_.finish(file_path_);
+  if (done && !file_.temporary.empty() && ::rename(file_.temporary.c_str(), file_path_.c_str()) != 0) {
+    file_.failure = system_failure("could not put in place", file_path_);
+    done = false;
+  }
   if (!done) {
     error_ = file_.failure;
-    if (file_.regular && ::unlink(file_path_.c_str()) == 0) error_ += " (the incomplete file was removed)";
+    if (!file_.temporary.empty() && ::unlink(file_.temporary.c_str()) == 0)
+      error_ += " (nothing was left under its name)";
   }
   file_ = Output{};
   return done;
+}
+
+void Printer::discard_file() {
+  if (!to_file_) return;
+  to_file_ = false;
+  (void)file_.finish(file_path_);
+  if (!file_.temporary.empty()) ::unlink(file_.temporary.c_str());
+  file_ = Output{};
 }
 
 bool Printer::finish_port_job() {

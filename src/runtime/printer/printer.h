@@ -17,9 +17,12 @@
 // is the environment variable TAXELIA_PRINT_COMMAND (default "lp"), split on blanks and run
 // without a shell, with the spool file's name as its last argument.
 //
+// A print file is written under a hidden temporary name beside it (".NAME~pid-n") and renamed
+// to its name when close_file completes it, so an interrupted program never leaves an empty or
+// partial file under the name of a finished one (a device or pipe is written as it is).
 // Failures are never silent: a print file that could not be written completely is reported
-// by close_file (and removed, so an incomplete record cannot be taken for a good one), and a
-// print job that could not be handed over is reported by end_port_job.
+// by close_file (and never appears under its name), and a print job that could not be handed
+// over is reported by end_port_job.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -50,13 +53,17 @@ class Printer {
   void eject();
   void set_position(int line, int column);  // negative positions: std::invalid_argument
 
-  // Ends a pending port job, closes a print file still open, then creates the file empty
-  // (replacing an existing one). On failure (error() says why) the output is discarded until
-  // close_file, so nothing meant for the file reaches the port.
+  // Ends a pending port job, closes a print file still open, then starts the file (an existing
+  // one is replaced when the new one is complete). On failure (error() says why) the output is
+  // discarded until close_file, so nothing meant for the file reaches the port.
   [[nodiscard]] bool open_file(std::string_view name);
-  // Writes out what is pending; later output goes to the port. False (with error()) when the
-  // file was not completely written or no file could be opened.
+  // Writes out what is pending and puts the file in place under its name; later output goes to
+  // the port. False (with error()) when the file was not completely written or no file could
+  // be opened; the file's name then keeps what it held before.
   [[nodiscard]] bool close_file();
+  // Drops the print file being written (what it held before stays); later output goes to the
+  // port.
+  void discard_file();
   bool printing_to_file() const { return to_file_; }
   const std::filesystem::path& file() const { return file_path_; }
 
@@ -72,7 +79,7 @@ class Printer {
   // Buffered writes to one file; the first failure is kept.
   struct Output {
     int fd = -1;
-    bool regular = false;  // a regular file, removed when it could not be completed
+    std::filesystem::path temporary;  // the name written under until the file is complete
     std::string pending;
     std::string failure;
     void put(std::string_view bytes, const std::filesystem::path& path);

@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -41,27 +45,54 @@ class SpawnAttributes {
   posix_spawnattr_t attr_;
 };
 
-// Ignores Ctrl+C and Ctrl+\ for as long as it lives, as system() does while it waits.
-class KeyboardSignalsIgnored {
+// Gives two signals one handling for as long as it lives, then their own back.
+class SignalsHandled {
  public:
-  KeyboardSignalsIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &old_int_);
-    sigaction(SIGQUIT, &ignore, &old_quit_);
+  SignalsHandled(int first, int second, void (*handler)(int)) : signals_{first, second} {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < signals_.size(); ++i) sigaction(signals_[i], &action, &old_[i]);
   }
-  ~KeyboardSignalsIgnored() {
-    sigaction(SIGINT, &old_int_, nullptr);
-    sigaction(SIGQUIT, &old_quit_, nullptr);
+  ~SignalsHandled() {
+    for (std::size_t i = 0; i < signals_.size(); ++i) sigaction(signals_[i], &old_[i], nullptr);
   }
-  KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
-  KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
+  SignalsHandled(const SignalsHandled&) = delete;
+  SignalsHandled& operator=(const SignalsHandled&) = delete;
 
  private:
-  struct sigaction old_int_ {};
-  struct sigaction old_quit_ {};
+  std::array<int, 2> signals_;
+  std::array<struct sigaction, 2> old_{};
 };
+
+// The program being run and a stop signal (SIGTERM, SIGHUP) received while waiting for it.
+volatile sig_atomic_t g_child = 0;
+volatile sig_atomic_t g_stop_signal = 0;
+
+// How long a program that was passed a stop signal has to end before it is killed.
+constexpr auto kStopGrace = std::chrono::seconds(3);
+
+extern "C" void pass_stop_on(int sig) {
+  g_stop_signal = sig;
+  if (const pid_t child = g_child; child > 0) ::kill(child, sig);
+}
+
+// Waits for the program to end; once a stop signal has been passed on, it gets kStopGrace
+// before it is killed.
+pid_t wait_for(pid_t pid, int& status) {
+  const auto step = std::chrono::milliseconds(50);
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kStopGrace);
+  for (;;) {
+    const bool stopping = g_stop_signal != 0;
+    const pid_t waited = waitpid(pid, &status, stopping ? WNOHANG : 0);
+    if (waited > 0 || (waited < 0 && errno != EINTR)) return waited;
+    if (waited == 0) {
+      if (left.count() <= 0) ::kill(pid, SIGKILL);
+      std::this_thread::sleep_for(step);
+      left -= step;
+    }
+  }
+}
 
 void call(const std::function<void()>& hook) {
   if (hook) hook();
@@ -90,10 +121,11 @@ CommandResult spawn_and_wait(std::vector<std::string> words, const posix_spawn_f
     return result;
   }
   result.started = true;
+  g_child = pid;
+  if (const int sig = g_stop_signal; sig != 0) ::kill(pid, sig);  // arrived while it was starting
   int status = 0;
-  pid_t waited = 0;
-  while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-  }
+  const pid_t waited = wait_for(pid, status);
+  g_child = 0;
   if (waited < 0)
     result.error = "lost track of " + words[0] + ": " + std::strerror(errno);
   else
@@ -125,13 +157,28 @@ std::vector<std::string> split_command(std::string_view command) {
   }
 }
 
-CommandResult run_command(std::string_view command, const std::vector<std::string>& args) {
+CommandResult run_command(std::string_view command, const std::vector<std::string>& args,
+                          const std::filesystem::path& scratch) {
   std::vector<std::string> words = command_words(command, args);
   if (words.empty()) return CommandResult{false, -1, "no command to run"};
   const SpawnAttributes attributes;
-  const KeyboardSignalsIgnored ignored;
-  call(g_before);
-  CommandResult result = spawn_and_wait(std::move(words), nullptr, attributes.get());
+  CommandResult result;
+  int stop = 0;
+  {
+    // Ctrl+C and Ctrl+\ are ignored while waiting, as system() does; a stop is passed on.
+    const SignalsHandled keyboard(SIGINT, SIGQUIT, SIG_IGN);
+    g_stop_signal = 0;
+    const SignalsHandled stops(SIGTERM, SIGHUP, pass_stop_on);
+    call(g_before);
+    result = spawn_and_wait(std::move(words), nullptr, attributes.get());
+    stop = g_stop_signal;
+  }
+  g_stop_signal = 0;
+  if (stop != 0) {
+    std::error_code ignored;
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
+    ::raise(stop);  // now this program's own handling of the signal
+  }
   call(g_after);
   return result;
 }

@@ -8,6 +8,12 @@
 // called just before the program starts (leave the full-screen mode) and after it has ended
 // (take the screen back and redraw it). While waiting, Ctrl+C and Ctrl+\ belong to the
 // program being run, not to this one.
+//
+// A request to stop (SIGTERM, or SIGHUP when the terminal goes away) that arrives while such
+// a program runs is passed on to it; once it has ended (it is killed when it has not after
+// three seconds), the scratch folder given for it is removed and the signal is raised again
+// in this program, whose own handling of it then takes place as if it had just arrived.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,8 +32,11 @@ struct CommandResult {
 std::vector<std::string> split_command(std::string_view command);
 
 // Runs the program named by the first word of command (searched in PATH when it has no "/"),
-// with the other words and then args as its arguments, and waits for it to end.
-CommandResult run_command(std::string_view command, const std::vector<std::string>& args = {});
+// with the other words and then args as its arguments, and waits for it to end. scratch, when
+// given, is a folder of files made only for this program (a copy of a listing), removed when
+// a stop request ends the run; otherwise it is the caller's to remove.
+CommandResult run_command(std::string_view command, const std::vector<std::string>& args = {},
+                          const std::filesystem::path& scratch = {});
 
 // Runs a program that does not take the terminal (the print command): its input and output go
 // nowhere, the first line of its error output becomes the error text when it fails, and the

@@ -117,6 +117,10 @@ DbfFile::DbfFile(const std::filesystem::path& path, Access access) : file_(File:
   }
   if (fields_.empty()) file_.fail("damaged header (no fields)");
   if (offset != record_length_) file_.fail("damaged header (record length does not match the fields)");
+  const std::uint32_t stated = get_le(h + 4, 4);
+  if (const std::uint64_t held = (size - header_length_) / record_length_; stated > held)
+    file_.fail("the header counts " + std::to_string(stated) + " records, the file holds " + std::to_string(held) +
+               "; the table is damaged and is not used");
 }
 
 std::uint32_t DbfFile::record_count() const {
@@ -162,9 +166,10 @@ void DbfFile::append(std::uint32_t recno, std::string_view record) {
 }
 
 void DbfFile::zap() {
+  // The count first: a file interrupted here is longer than its header says, never shorter.
+  write_count(0);
   file_.truncate(header_length_);
   file_.write_at(std::string(1, kEndOfFile), header_length_);
-  write_count(0);
 }
 
 }  // namespace rt

@@ -8,9 +8,11 @@
 //   records     record length bytes each: '*' when deleted, ' ' otherwise, then the fields.
 //   end         one byte 0x1A.
 // The record count is read from the header whenever it matters, never kept: another
-// workstation may have appended since. A record the header counts but the file does not hold
-// completely (a copy cut short) is not shown; the next append writes over its place and sets
-// the count right.
+// workstation may have appended since. Every write keeps the file at least as long as its
+// header says (an append writes the record before the count), so a file that holds fewer
+// records than its header counts is damaged (a copy cut short) and is refused at opening.
+// Bytes past the counted records (an append interrupted before its count was written) are
+// not shown; the next append writes over them.
 //
 // Locks (open-file-description locks on the .DBF), at the offsets xBase programs use:
 //   header / append lock   byte 1,000,000,000
@@ -42,7 +44,8 @@ class DbfFile {
   static void create(const std::filesystem::path& path, const std::vector<FieldSpec>& fields);
 
   // Opens and checks the header. TableBusy when another open conflicts with `access`,
-  // TableError naming the file when it is missing or damaged.
+  // TableError naming the file when it is missing or damaged, or holds fewer records than its
+  // header counts (the message gives both counts).
   DbfFile(const std::filesystem::path& path, Access access);
 
   const std::string& name() const { return file_.name(); }

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 
 #include "support/temp_folder.h"
 
@@ -44,6 +47,13 @@ class PrinterTest : public ::testing::Test {
   static std::string read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // The files of the folder a person listing it sees (hidden names left out).
+  std::set<std::string> visible_files() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (const std::string name = entry.path().filename().string(); name[0] != '.') names.insert(name);
+    return names;
   }
   bool spool_left() const {
     for (const auto& entry : fs::directory_iterator(dir_))
@@ -115,7 +125,7 @@ TEST_F(PrinterTest, OpeningReplacesTheFileAndClosingAddsNothing) {
   ASSERT_TRUE(p.open_file("  LISTADO  ")) << p.error();
   EXPECT_EQ(resolved, "LISTADO.prn");
   EXPECT_TRUE(p.printing_to_file());
-  EXPECT_EQ(read(dir_ / "LISTADO.prn"), "");
+  EXPECT_EQ(read(dir_ / "LISTADO.prn"), "contenido anterior, mucho mas largo") << "replaced once complete";
   p.write("X");
   ASSERT_TRUE(p.close_file());
   EXPECT_FALSE(p.printing_to_file());
@@ -203,8 +213,46 @@ TEST_F(PrinterTest, AFileThatCannotBeWrittenIsNeverReportedDone) {
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, old_handler);
   EXPECT_FALSE(closed);
-  EXPECT_NE(p.error().find("removed"), std::string::npos) << p.error();
+  EXPECT_NE(p.error().find("nothing was left"), std::string::npos) << p.error();
   EXPECT_FALSE(fs::exists(dir_ / "GRANDE.TXT"));
+  EXPECT_EQ(visible_files(), (std::set<std::string>{"copy.sh"}));
+}
+
+// An agency file of a batch that stops halfway must not stand under its name as if finished.
+TEST_F(PrinterTest, APrintFileTakesItsNameOnlyWhenComplete) {
+  const fs::path file = dir_ / "111221T.005";
+  std::ofstream(file) << "anterior";
+  const std::string record(100000, 'R');  // more than the device keeps before writing
+  const auto begin = [&](Printer& p) {
+    ASSERT_TRUE(p.open_file(file.string()));
+    p.write(record);
+  };
+  {
+    Printer p;
+    begin(p);
+    EXPECT_EQ(read(file), "anterior") << "while it is written";
+    p.discard_file();
+    EXPECT_EQ(read(file), "anterior") << "dropped";
+  }
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    Printer p;
+    if (!p.open_file(file.string())) ::_exit(1);
+    p.write(record);
+    ::raise(SIGKILL);  // stopped in the middle of the batch
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(read(file), "anterior") << "killed while writing";
+  {
+    Printer p;
+    begin(p);
+    ASSERT_TRUE(p.close_file()) << p.error();
+    EXPECT_EQ(read(file), record);
+  }
+  EXPECT_EQ(visible_files(), (std::set<std::string>{"copy.sh", "111221T.005"}));
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include "runtime/system/command.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include "support/temp_folder.h"
 
 namespace rt {
 namespace {
@@ -65,6 +71,48 @@ TEST_F(CommandTest, HooksSurroundTheProgram) {
   calls.clear();
   (void)run_command("");
   EXPECT_TRUE(calls.empty());
+}
+
+volatile sig_atomic_t g_noted = 0;
+extern "C" void note_signal(int sig) { g_noted = sig; }
+
+// SIGTERM or SIGHUP while a viewer shows a listing: the viewer is stopped with this program,
+// and the listing's copy it was given does not stay behind.
+TEST_F(CommandTest, AStopRequestGoesOnToTheProgramAndItsScratchFolderIsRemoved) {
+  const struct {
+    int sig;
+    bool handled;  // this program notes the signal and goes on; otherwise it ends by it
+  } cases[] = {{SIGTERM, false}, {SIGHUP, false}, {SIGTERM, true}};
+  for (const auto& c : cases) {
+    const testing_support::TempFolder temp{"command"};
+    const fs::path scratch = temp / "view", viewer_pid = temp / "pid";
+    fs::create_directories(scratch);
+    std::ofstream(scratch / "LISTADO.TXT") << "datos de clientes";
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      if (c.handled) std::signal(c.sig, note_signal);
+      const CommandResult shown =
+          run_command("/bin/sh -c", {"echo $$ > " + viewer_pid.string() + "; exec sleep 30"}, scratch);
+      ::_exit(shown.exit_code == 128 + c.sig && g_noted == c.sig ? 0 : 1);
+    }
+    pid_t viewer = 0;
+    for (int i = 0; i < 400 && viewer == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::ifstream(viewer_pid) >> viewer;
+    }
+    ASSERT_GT(viewer, 0) << "the viewer did not start";
+    ::kill(program, c.sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    if (c.handled) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run returns, the signal noted";
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << c.sig;
+    }
+    EXPECT_NE(::kill(viewer, 0), 0) << "the viewer " << viewer << " still runs";
+    EXPECT_FALSE(fs::exists(scratch)) << "the copy of the listing stays";
+  }
 }
 
 }  // namespace

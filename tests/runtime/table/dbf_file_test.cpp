@@ -183,21 +183,48 @@ TEST_F(TableEngine, DamagedHeadersGiveAnErrorNamingTheFile) {
   EXPECT_THROW(Table(at("NOSUCH.DBF")), TableError);
 }
 
-TEST_F(TableEngine, TornLastRecordIsNotShownAndTheNextAppendMendsIt) {
+TEST_F(TableEngine, TableShorterThanItsHeaderIsRefusedWithBothCounts) {
   const auto path = make_declarants();
   {
     Table t(path, Access::Exclusive);
     testing::TableEngine::add(t, {{1, "A"}, {2, "B"}, {3, "C"}});
   }
+  const std::string sound = read_bytes(path);
+  const struct {
+    const char* what;
+    std::size_t cut;  // bytes dropped from the end
+    const char* held;
+  } cuts[] = {{"inside the last record", 1 + 20, "holds 2"}, {"a whole record gone", 1 + 43, "holds 2"},
+              {"every record gone", 1 + 3 * 43, "holds 0"}};
+  for (const auto& c : cuts) {
+    write_bytes(path, sound.substr(0, sound.size() - c.cut));
+    try {
+      Table t(path, Access::Shared);
+      ADD_FAILURE() << c.what << ": opened";
+    } catch (const TableError& e) {
+      const std::string message = e.what();
+      for (const char* part : {"LIQEMPRE.DBF", "counts 3", c.held})
+        EXPECT_NE(message.find(part), std::string::npos) << c.what << ": " << message;
+    }
+    EXPECT_EQ(read_bytes(path).size(), sound.size() - c.cut) << c.what << ": nothing written";
+  }
+}
+
+TEST_F(TableEngine, RecordPastTheCountIsNotShownAndTheNextAppendMendsIt) {
+  const auto path = make_declarants();
+  {
+    Table t(path, Access::Exclusive);
+    testing::TableEngine::add(t, {{1, "A"}, {2, "B"}});
+  }
+  // An append interrupted after its record and before its count: part of a third record.
   std::string b = read_bytes(path);
-  b.resize(b.size() - 1 - 20);  // the third record cut short, no end mark
+  b.pop_back();
+  b += " 3  C" + std::string(10, ' ');
   write_bytes(path, b);
 
   Table t(path, Access::Exclusive);
   EXPECT_EQ(t.reccount(), 2u);
   EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{1, 2}));
-  t.go_to(3);
-  EXPECT_TRUE(t.eof());
   ASSERT_TRUE(t.append_blank());
   EXPECT_EQ(t.recno(), 3u);
   t.put("NUMERO", 9);

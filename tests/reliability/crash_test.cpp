@@ -1,0 +1,257 @@
+// Writers killed at random moments: installing the edition, the start-of-edition migration, a
+// batch writing agency files and its list table, and an index rebuild each run in a child
+// process that is killed (SIGKILL) after a random delay. Afterwards every table left in the
+// folder must read whole with an independent reader (python3-dbfread, with the header's count
+// checked against the file's size; one record past the count is an append stopped before its
+// count was written, which the engine does not show), no agency file may stand half-written under its name, and
+// running the operation again must finish it with nothing lost.
+//
+// Rounds per operation: TAXELIA_CRASH_ROUNDS (default 4), with a fixed seed; more by hand.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "edition/install.h"
+#include "edition/kit.h"
+#include "edition/table_registry.h"
+#include "runtime/printer/printer.h"
+#include "runtime/system/paths.h"
+#include "runtime/table/table.h"
+#include "shell/locking.h"
+#include "shell/migration.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+
+namespace taxelia {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDeclarants = 400;
+constexpr int kAgencyFiles = 150;
+
+fs::path office(const fs::path& root) { return root / "TAXEL22"; }
+
+void point_at(const fs::path& root) {
+  rt::set_working_folder(office(root));
+  rt::set_root_folder(root);
+}
+
+// A data table of the edition with declarants numbered 1..count.
+void write_declarants(const fs::path& path, std::vector<rt::FieldSpec> fields, int count) {
+  rt::Table::create(path, fields);
+  rt::Table table(path, rt::Access::Exclusive);
+  for (int n = 1; n <= count; ++n) {
+    if (!table.append_blank()) throw std::runtime_error("append refused");
+    table.put("NUMERO", n);
+    table.put("NOMBRE", "DECLARANTE " + std::to_string(n));
+  }
+}
+
+// The office's tables live, as after a first start.
+void lay_live_office(const fs::path& root) {
+  fs::create_directories(office(root));
+  write_kit(office(root));
+  for (const auto& entry : fs::directory_iterator(office(root)))
+    if (entry.path().extension() == ".RES" && entry.path().stem() != "LIQMEMOR")
+      fs::rename(entry.path(), fs::path(entry.path()).replace_extension(".DBF"));
+}
+
+std::string agency_record(int n) { return "<T11102022" + std::to_string(n) + ">" + std::string(2000, 'x') + "</T111>"; }
+
+// A batch's writes: each agency file through the printer, and the batch list table emptied and
+// filled again with the files written so far.
+void write_batch(const fs::path& root) {
+  point_at(root);
+  rt::Printer& printer = rt::printer();
+  printer.set_resolver([](std::string_view name) { return rt::dos_path(name); });
+  fs::create_directories(root / "AEAT" / "111");
+  rt::Table list(office(root) / "INTER111.DBF", rt::Access::Exclusive);
+  for (int n = 1; n <= kAgencyFiles; ++n) {
+    if (!printer.open_file("\\AEAT\\111\\111221T." + std::to_string(n))) throw std::runtime_error(printer.error());
+    printer.write(agency_record(n));
+    if (!printer.close_file()) throw std::runtime_error(printer.error());
+    list.zap();
+    for (int line = 1; line <= n; ++line) {
+      if (!list.append_blank()) throw std::runtime_error("append refused");
+      list.put("TEXTO", "DEL \\AEAT\\111\\111221T." + std::to_string(line));
+    }
+  }
+}
+
+void rebuild_index(const fs::path& root) {
+  rt::Table table(office(root) / "LIQEMPRE.DBF", rt::Access::Exclusive);
+  table.add_index(office(root) / "LIQEMPRE.NDX", "NUMERO");
+  table.reindex();
+}
+
+// Opens the declarants with their index and finds every one of them by number.
+void expect_declarants_found(const fs::path& root, const std::string& what) {
+  rt::Table table(office(root) / "LIQEMPRE.DBF", rt::Access::Shared);
+  table.add_index(office(root) / "LIQEMPRE.NDX", "NUMERO");
+  EXPECT_EQ(table.reccount(), static_cast<std::uint32_t>(kDeclarants)) << what;
+  for (int n = 1; n <= kDeclarants; n += 37) EXPECT_TRUE(table.seek(rt::Value(n))) << what << ": declarant " << n;
+}
+
+struct Operation {
+  const char* name;
+  std::function<void(const fs::path& root)> prepare;  // the folder before the operation
+  std::function<void(const fs::path& root)> run;
+  std::function<void(const fs::path& root, const std::string& what)> expect_done;
+};
+
+const Operation kOperations[] = {
+    {"install", [](const fs::path& root) { fs::create_directories(office(root)); },
+     [](const fs::path& root) {
+       std::string error;
+       if (!install_edition(office(root), error)) throw std::runtime_error(error);
+     },
+     [](const fs::path& root, const std::string& what) {
+       for (const char* file : {"LIQTEXTO.DBF", "LIQEMPRE.RES", "LIQMEMOR.RES", "INTER111.DBF"})
+         EXPECT_TRUE(fs::exists(office(root) / file)) << what << ": " << file;
+     }},
+    {"migration",
+     [](const fs::path& root) {
+       fs::create_directories(office(root));
+       write_kit(office(root));
+       auto older = table_spec("LIQEMPRE").fields;
+       older.resize(50);  // the previous edition's structure: swapped for the template's
+       write_declarants(office(root) / "LIQEMPRE.DBF", older, kDeclarants);
+     },
+     [](const fs::path& root) {
+       point_at(root);
+       migrate_edition();
+     },
+     [](const fs::path& root, const std::string& what) {
+       EXPECT_FALSE(fs::exists(office(root) / "LIQEMPRE.RES")) << what;
+       expect_declarants_found(root, what);
+     }},
+    {"batch", lay_live_office, write_batch,
+     [](const fs::path& root, const std::string& what) {
+       for (int n = 1; n <= kAgencyFiles; ++n)
+         EXPECT_EQ(testing_support::file_bytes(root / "AEAT" / "111" / ("111221T." + std::to_string(n))), agency_record(n))
+             << what << ": file " << n;
+     }},
+    {"index rebuild",
+     [](const fs::path& root) {
+       lay_live_office(root);
+       fs::remove(office(root) / "LIQEMPRE.DBF");
+       write_declarants(office(root) / "LIQEMPRE.DBF", table_spec("LIQEMPRE").fields, kDeclarants);
+       rebuild_index(root);
+     },
+     rebuild_index, expect_declarants_found},
+};
+
+// Runs the operation in a child process; killed after `delay` unless it ends first. True
+// when it ran to its end.
+bool run_in_child(const Operation& op, const fs::path& root, std::chrono::microseconds delay) {
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    try {
+      op.run(root);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", op.name, e.what());
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  const auto end = Clock::now() + delay;
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (Clock::now() >= end) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Every table under root read by dbfread, record by record, and its size checked against its
+// header. Empty when all are whole, otherwise what is wrong.
+std::string damaged_tables(const fs::path& root) {
+  std::string command = "/usr/bin/python3 - ";
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string ext = entry.path().extension().string();
+    if (entry.is_regular_file() && (ext == ".DBF" || ext == ".RES" || ext == ".DB1") &&
+        entry.path().stem() != "LIQMEMOR")
+      command += " '" + entry.path().string() + "'";
+  }
+  command += " <<'EOF'\n"
+             "import os, sys, dbfread\n"
+             "for path in sys.argv[1:]:\n"
+             "    with open(path, 'rb') as f: h = f.read(32)\n"
+             "    count = int.from_bytes(h[4:8], 'little'); start = int.from_bytes(h[8:10], 'little')\n"
+             "    length = int.from_bytes(h[10:12], 'little'); size = os.path.getsize(path)\n"
+             "    if size < start + count * length:\n"
+             "        print(path, 'counts', count, 'holds', (size - start) // length); continue\n"
+             "    try:\n"
+             "        t = dbfread.DBF(path, load=True, encoding='cp850')\n"
+             "        n = len(t.records) + len(t.deleted)\n"
+             "        if not count <= n <= count + 1: print(path, 'read', n, 'of', count)\n"
+             "    except Exception as e: print(path, e)\n"
+             "EOF\n";
+  std::string said;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr) said += buf;
+    if (::pclose(pipe) != 0) said += "(the reader failed)";
+  }
+  return said;
+}
+
+bool have_dbfread() { return std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") == 0; }
+
+TEST(CrashConsistency, AWriterKilledAtAnyMomentLeavesTablesWholeAndTheWorkResumable) {
+  if (!have_dbfread()) GTEST_SKIP() << "/usr/bin/python3 cannot import dbfread";
+  const char* asked = std::getenv("TAXELIA_CRASH_ROUNDS");
+  const int rounds = asked != nullptr ? std::atoi(asked) : 4;
+  std::mt19937 random(20220111);
+  for (const Operation& op : kOperations) {
+    const testing_support::TempFolder work{"crash"};
+    const fs::path prepared = work / "prepared";
+    op.prepare(prepared);
+    // How long the whole operation takes: the kills fall anywhere inside it.
+    const fs::path timed = work / "timed";
+    fs::copy(prepared, timed, fs::copy_options::recursive);
+    const auto start = Clock::now();
+    ASSERT_TRUE(run_in_child(op, timed, std::chrono::minutes(1))) << op.name;
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    op.expect_done(timed, std::string(op.name) + " uninterrupted");
+    for (int round = 1; round <= rounds; ++round) {
+      const std::string what = std::string(op.name) + ", round " + std::to_string(round);
+      const fs::path root = work / ("round" + std::to_string(round));
+      fs::copy(prepared, root, fs::copy_options::recursive);
+      const auto delay = std::chrono::microseconds(
+          std::uniform_int_distribution<long>(0, static_cast<long>(whole.count()))(random));
+      (void)run_in_child(op, root, delay);
+      EXPECT_EQ(damaged_tables(root), "") << what << ", killed after " << delay.count() << " us";
+      if (std::string(op.name) == "batch") {
+        for (int n = 1; n <= kAgencyFiles; ++n) {
+          const fs::path file = root / "AEAT" / "111" / ("111221T." + std::to_string(n));
+          if (fs::exists(file)) {
+            EXPECT_EQ(testing_support::file_bytes(file), agency_record(n)) << what << ": " << file;
+          }
+        }
+      }
+      ASSERT_TRUE(run_in_child(op, root, std::chrono::minutes(1))) << what << ": could not be finished";
+      op.expect_done(root, what);
+      fs::remove_all(root);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace taxelia
