@@ -13,12 +13,14 @@
 #include "app/model_families.h"
 #include "app/routines.h"
 #include "edition/install.h"
+#include "runtime/keys/interrupt.h"
 #include "runtime/screen/console.h"
 #include "runtime/system/paths.h"
 #include "runtime/table/error.h"
 #include "runtime/terminal/ncurses_backend.h"
 #include "shell/liq.h"
 #include "shell/migration.h"
+#include "shell/print_mode.h"
 #include "shell/settings.h"
 
 namespace {
@@ -26,6 +28,7 @@ namespace {
 constexpr int kUsageError = 64;  // a mistake on the command line
 constexpr int kStartError = 1;   // the program could not start (the message says why)
 constexpr int kFatalError = 70;  // an internal fault stopped the program
+constexpr int kFarewellMs = 1000;  // how long the farewell stays on the screen
 
 constexpr const char* kUsage =
     "usage: taxelia [--data DIR]      run TAXELIA-22 on the office folder DIR (default: here)\n"
@@ -78,11 +81,15 @@ std::optional<Command> parse(int argc, char** argv, std::string& error) {
 int run(const std::filesystem::path& folder) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
-    std::fprintf(stderr, "taxelia: the office folder %s does not exist\n", folder.c_str());
+    std::fprintf(stderr, "taxelia: no existe la carpeta de la oficina %s\n", folder.c_str());
     return kStartError;
   }
   if (::chdir(folder.c_str()) != 0) {
-    std::fprintf(stderr, "taxelia: cannot work in %s: %s\n", folder.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "taxelia: no se puede trabajar en %s: %s\n", folder.c_str(), std::strerror(errno));
+    return kStartError;
+  }
+  if (const auto refused = taxelia::apply_print_mode()) {
+    std::fprintf(stderr, "taxelia: %s\n", refused->c_str());
     return kStartError;
   }
   rt::set_working_folder(std::filesystem::current_path());
@@ -95,11 +102,16 @@ int run(const std::filesystem::path& folder) {
   }
   rt::console().set_backend(terminal.get());
   taxelia::register_models();
+  rt::catch_interrupts();
   taxelia::connect_routines();
   std::string failure;
   int code = kFatalError;
+  int signal = 0;
   try {
     code = taxelia::LIQ();
+    if (code == 0) rt::console().inkey(kFarewellMs);  // the farewell stays readable; a key ends it
+  } catch (const rt::Interrupted& interrupted) {
+    signal = interrupted.signal;
   } catch (const taxelia::SettingsError& e) {
     failure = e.what();
     code = kStartError;
@@ -110,10 +122,11 @@ int run(const std::filesystem::path& folder) {
     failure = e.what();
     code = kStartError;
   } catch (const std::exception& e) {
-    failure = std::string("internal fault: ") + e.what();
+    failure = std::string("fallo interno: ") + e.what();
   }
   rt::console().set_backend(nullptr);
   terminal.reset();  // the terminal is restored before anything is printed
+  if (signal != 0) rt::end_by_signal(signal);
   if (!failure.empty()) std::fprintf(stderr, "taxelia: %s\n", failure.c_str());
   return code;
 }

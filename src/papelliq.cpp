@@ -6,9 +6,14 @@
 
 #include "app/model_families.h"
 #include "paper/paper_command.h"
+#include "shell/print_mode.h"
 
 int main(int argc, char** argv) {
   taxelia::register_models();
+  if (const auto refused = taxelia::apply_print_mode()) {
+    std::cerr << "papelliq: " << *refused << "\n";
+    return 1;
+  }
   const std::vector<std::string> args(argv + 1, argv + argc);
   return taxelia::run_papelliq(args, std::cerr);
 }

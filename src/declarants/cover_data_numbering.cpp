@@ -6,8 +6,10 @@
 #include "runtime/table/table.h"
 #include "runtime/text/cp850.h"
 #include "runtime/value/variables.h"
+#include "shell/holdings.h"
 #include "shell/locking.h"
 #include "shell/picker_prompt.h"
+#include "shell/pickers.h"
 #include "shell/screen_helpers.h"
 
 namespace taxelia {
@@ -68,6 +70,7 @@ std::string create_declarant(int asked) {
   ADDREC(0);
   declarants.put("NUMERO", number);
   declarants.put("CARACTER", rt::Value("R "));
+  hold("declarant", release_declarant);
   vars().set("MNUMERO", number);
   vars().set("MREGISLIS", static_cast<double>(declarants.recno()));
   for (const char* letters : {"MRETENCION", "MFRACCIONA", "MIVA", "MSOCIEDAD"}) vars().set(letters, "");
@@ -89,7 +92,8 @@ bool number_new_declarant() {
                         if (n > 0 && n < kNew) return true;
                         alert();
                         return false;
-                      });
+                      },
+                      NumberEntry::AsConfirmMode);
     clear_message();
     const int asked = static_cast<int>(vars().number(kNumberVar));
     if (asked == kLeave) {

@@ -199,7 +199,6 @@ void ENTRALIS() {
 
 void LISTAUTI() {
   const bool every_state = vars().text("MOPCION") == "4";
-  const bool printer = !listing_to_file();
   if (start_page_if_full(6)) {
     print_date_line();
     print_heading(13, vars().text("MTITULO"), kWide, kWideOff);
@@ -216,10 +215,8 @@ void LISTAUTI() {
   if (!state_in_declarant()) declarants.seek(vars().get("MNUMERO"));
   print_at(1, 15, rt::transform(vars().get("MNUMERO"), "999"));
   print_at(0, 21, declarants.get("NOMBRE").text() + "   " + vars().text("MESTADO"));
-  // On the printer the line feed after each line leaves a blank line, which takes room on
-  // the page as much as the line itself.
-  feed_line_on_printer();
-  vars().set("MCONTALINEA", vars().number("MCONTALINEA") + (printer ? 2 : 1));
+  // One line on paper as in the file: the move to the next line is the line's only feed.
+  vars().set("MCONTALINEA", vars().number("MCONTALINEA") + 1);
 }
 
 }  // namespace taxelia

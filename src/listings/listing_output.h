@@ -48,7 +48,7 @@ void print_heading(int column, std::string_view text, std::string_view before = 
 // Moves to the column of a line further down (0: the same line) and writes the text.
 void print_at(int lines_down, int column, std::string_view text);
 // On the printer only: a line feed and a carriage return after the text of a line, which
-// leave a blank line before the next one.
+// leave a blank line before the next one (after the heading of a page).
 void feed_line_on_printer();
 
 }  // namespace taxelia

@@ -19,6 +19,7 @@
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
+#include "shell/holdings.h"
 #include "shell/locking.h"
 #include "shell/menus.h"
 #include "shell/model_catalogue.h"
@@ -47,6 +48,7 @@ void set_mark(std::string_view mark) {
 
 // Gives every declarant of the batch its blank mark back.
 void release_batch() {
+  let_go("batch");
   rt::Table& table = declarants();
   for (table.go_top(); !table.eof(); table.skip(1))
     if (table.get("CARACTER").text() == kBatchMark) set_mark("  ");
@@ -60,7 +62,10 @@ bool take_declarant(int number) {
   // A declarant another workstation is writing is waited for; Esc leaves it out of the batch.
   if (!lock_or_leave(declarant_in_use(number))) return false;
   const bool free = rt::is_blank(declarants().get("CARACTER").text());
-  if (free) declarants().put("CARACTER", rt::Value(std::string(kBatchMark)));
+  if (free) {
+    declarants().put("CARACTER", rt::Value(std::string(kBatchMark)));
+    hold("batch", release_batch);
+  }
   declarants().unlock();
   return free;
 }

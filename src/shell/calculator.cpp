@@ -44,8 +44,8 @@ bool fits(double value, const std::string& picture) {
 
 void draw_keypad() {
   rt::Screen& s = rt::console().screen();
-  s.write(14, 3, " CALCULADORA ");
   set_title_colors();
+  s.write(14, 3, " CALCULADORA ");
   s.write(18, 1, rt::cp("═════════════════"));
   s.write(19, 2, "[%] [/] [*] [-]");
   s.write(20, 2, "[7] [8] [9]");

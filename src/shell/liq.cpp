@@ -5,6 +5,7 @@
 
 #include "runtime/form/getlist.h"
 #include "runtime/keys/hotkeys.h"
+#include "runtime/keys/interrupt.h"
 #include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
 #include "runtime/printer/printer.h"
@@ -16,6 +17,7 @@
 #include "runtime/value/variables.h"
 #include "shell/app_state.h"
 #include "shell/colors.h"
+#include "shell/holdings.h"
 #include "shell/locking.h"
 #include "shell/menus.h"
 #include "shell/migration.h"
@@ -113,6 +115,12 @@ int LIQ() {
     return 0;
   } catch (const rt::ProgramExit& exit) {
     return exit.code;
+  } catch (const rt::Interrupted&) {
+    // Give back what this workstation holds while the tables are still open; a print job or
+    // file cut short is dropped, never printed or left as if complete.
+    release_holdings();
+    rt::printer().abandon();
+    throw;
   }
 }
 

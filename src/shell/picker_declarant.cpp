@@ -4,6 +4,7 @@
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
+#include "shell/holdings.h"
 #include "shell/locking.h"
 #include "shell/picker_prompt.h"
 #include "shell/pickers.h"
@@ -31,6 +32,7 @@ bool reserve(rt::Table& declarants) {
     const std::string mark = declarants.get("CARACTER").text();
     if (mark != kReservedMark && mark != kBatchMark) {
       declarants.put("CARACTER", kReservedMark);
+      hold("declarant", release_declarant);
       return true;
     }
   }
@@ -89,6 +91,7 @@ std::string F_RENTA() {
 }
 
 void release_declarant() {
+  let_go("declarant");
   rt::Table* declarants = areas().find("EMPRESAS");
   const double recno = vars().number("MREGISLIS");
   if (declarants == nullptr || recno < 1 || recno > declarants->reccount()) return;

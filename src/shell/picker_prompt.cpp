@@ -6,8 +6,8 @@
 namespace taxelia {
 
 void ask_picker_number(std::initializer_list<PromptText> texts, std::string_view var, int col,
-                       std::string_view picture, std::string_view keys, Condition valid) {
-  rt::getlist().set_confirm(false);
+                       std::string_view picture, std::string_view keys, Condition valid, NumberEntry entry) {
+  if (entry == NumberEntry::Quick) rt::getlist().set_confirm(false);
   for (char k : keys) bind_key(static_cast<unsigned char>(k), F_SETMENU);
   alert();
   for (const PromptText& t : texts) rt::console().screen().write(kMessageRow, t.col, t.text);

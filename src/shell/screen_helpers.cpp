@@ -64,6 +64,7 @@ void clear_message() { screen().write(kMessageRow, 1, std::string(78, ' ')); }
 void show_message(std::string_view text) {
   clear_message();
   screen().write(kMessageRow, kMessageCol, text);
+  rt::console().show_progress();
 }
 
 void warn(std::string_view text) {

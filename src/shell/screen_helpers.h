@@ -21,7 +21,8 @@ void init_screen_globals();
 void alert();
 // Clears the message row (columns 1..78).
 void clear_message();
-// Clears the message row and shows a text at column 4.
+// Clears the message row and shows a text at column 4; shown on the terminal at once while
+// the program works (see rt::Console::show_progress).
 void show_message(std::string_view text);
 // Alert, then the message: how every refusal or error reaches the operator.
 void warn(std::string_view text);

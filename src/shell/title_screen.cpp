@@ -89,15 +89,15 @@ void F_LIQTITUL() {
 
 bool F_DISTRIBU() {
   auto& vars = rt::globals();
-  // The line is edited at the width of the space beside the contact box, so that an empty
-  // line can be typed in; it is kept without trailing blanks.
-  vars.set("MMEMDISTRI", rt::padr(vars.text("MMEMDISTRI"), kDistributorWidth));
+  // The field is as wide as the line's text; an empty line gets the space beside the contact
+  // box, so that one can be typed in.
+  const bool empty = vars.text("MMEMDISTRI").empty();
+  if (empty) vars.set("MMEMDISTRI", std::string(kDistributorWidth, ' '));
   F_GET(kDistributorRow, kDistributorCol, "MMEMDISTRI", "");
   rt::getlist().read();
-  vars.set("MMEMDISTRI", rt::rtrim(vars.text("MMEMDISTRI")));
+  if (empty) vars.set("MMEMDISTRI", rt::rtrim(vars.text("MMEMDISTRI")));
   if (const std::string error = save_settings({"MMEMDISTRI"}); !error.empty()) warn(error);
-  rt::console().screen().write(kDistributorRow, kDistributorCol,
-                               rt::padr(vars.text("MMEMDISTRI"), kDistributorWidth));
+  rt::console().screen().write(kDistributorRow, kDistributorCol, vars.text("MMEMDISTRI"));
   return true;
 }
 

@@ -159,9 +159,10 @@ TEST_F(ControlPanelTest, EscAtTheOrderEndsTheDialog) {
   EXPECT_EQ(areas().selected(), 2);
 }
 
-// On the printer every page has its heading, condensed print stays on for the page, and
+// On a raw printer every page has its heading, condensed print stays on for the page, and
 // the next page starts after condensed print is switched off and a form feed.
 TEST_F(ControlPanelTest, ThePrinterGetsEveryPageWithItsHeading) {
+  rt::printer().set_raw(true);
   vars().set("MMEMIMPWIN", "-");
   vars().set("MLONG", 21);  // 9 lines a page: the heading's 8 and one declarant
   list("-", "2", "3");

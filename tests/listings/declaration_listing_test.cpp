@@ -2,10 +2,12 @@
 // pages, and every way out of the dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "listing_fixture.h"
 #include "listings/listings.h"
+#include "runtime/printer/printer.h"
 #include "runtime/keys/keys.h"
 #include "runtime/text/strings.h"
 
@@ -170,12 +172,13 @@ TEST_F(DeclarationListingTest, ReversedLimitsAreAskedAgainAndEachLimitShowsItsDe
   EXPECT_EQ(lines[10], detail("  2", "BETA", "IMPRESA  "));
 }
 
-// What the print command gets: the page length, then every page with its
-// heading between the control codes of double-width condensed print, a blank line after every
-// line, and a form feed between pages and at the end.
+// What a raw printer gets: the page length, then every page with its heading between the
+// control codes of double-width condensed print, a blank line after the heading, one line per
+// declaration, and a form feed between pages and at the end.
 TEST_F(DeclarationListingTest, ThePrinterGetsEveryPageWithItsHeading) {
+  rt::printer().set_raw(true);
   vars().set("MMEMIMPWIN", "-");
-  vars().set("MLONG", 20);  // 8 lines a page: the heading's 6 and one listed line
+  vars().set("MLONG", 19);  // 7 lines a page: the heading's 6 and one listed line
   list("1", "303", nullptr, nullptr);
   add_declaration("IVA", "221T", "303", 9, "  ");
   list("1", "303", nullptr, nullptr);
@@ -184,13 +187,56 @@ TEST_F(DeclarationListingTest, ThePrinterGetsEveryPageWithItsHeading) {
       "\r\n\r\n" + at(13, "\x0F\x0E 3.1.- LISTADO DE DECLARACIONES INACABADAS \x12\x14") + "\r\n\r\n" +
       at(13, "\x0F\x0EMODELO : 303  PERIODO : 1T/22\x12\x14") + "\r\n\r\n" + at(13, "NUMERO  NOMBRE ") +
       "\r\n" + at(13, std::string(43, '-')) + "\n\r";
-  const std::string first = "\x1B" "C\x14\r\r\n" + heading + " 1" + rest + "\r\n" + detail("  1", "ALFA") + "\n\r";
+  const std::string first = "\x1B" "C\x13\r\r\n" + heading + " 1" + rest + "\r\n" + detail("  1", "ALFA");
   const std::string count = "\r\n" + at(23, "  1") + "     DECLARACIONES LISTADAS\f\r";
-  const std::string second_run = "\x1B" "C\x14\r\r\n" + heading + " 1" + rest + "\r\n" + detail("  1", "ALFA") +
-                                 "\n\r\f\r\r\n" + heading + " 2" + rest + "\r\n" + detail("  9", "") + "\n\r" +
+  const std::string second_run = "\x1B" "C\x13\r\r\n" + heading + " 1" + rest + "\r\n" + detail("  1", "ALFA") +
+                                 "\f\r\r\n" + heading + " 2" + rest + "\r\n" + detail("  9", "") +
                                  "\r\n" + at(23, "  2") + "     DECLARACIONES LISTADAS\f\r";
   EXPECT_EQ(printed(), first + count + second_run);
   EXPECT_FALSE(std::filesystem::exists(office_.folder() / "LISMODEL.TXT"));
+}
+
+// Sent to a text printer, a long listing has the file's lines: one line per declaration, the
+// pages full to the line count, and UTF-8 text without control codes.
+TEST_F(DeclarationListingTest, APrintedListingHasTheLinesOfTheFile) {
+  for (int number = 10; number < 70; ++number) {
+    add_declarant_with(number, "DECLARANTE " + std::to_string(number), {.iva = "A"});
+    add_declaration("IVA", "221T", "303", number, "  ");
+  }
+  list("1", "303", "10");
+  const std::vector<std::string> file = lines_of("LISMODEL.TXT");
+  ASSERT_EQ(file.size(), 9u + 60u + 1u);  // heading, the 60 declarations, the count
+  vars().set("MMEMIMPWIN", "-");
+  vars().set("MLONG", 66);  // 54 lines a page: 48 declarations after the heading
+  list("1", "303", "10");
+
+  std::vector<std::vector<std::string>> pages(1);
+  std::string line;
+  for (char c : printed()) {
+    if (c == '\f') {
+      pages.back().push_back(line);
+      pages.emplace_back();
+      line.clear();
+    } else if (c == '\n') {
+      pages.back().push_back(line);
+      line.clear();
+    } else if (c != '\r') {
+      line += c;
+    }
+  }
+  ASSERT_EQ(pages.size(), 3u);  // two pages, and nothing after the last form feed
+  EXPECT_TRUE(pages[2].empty());
+  const auto body_of = [](const std::vector<std::string>& page) {
+    const auto dashes = std::find_if(page.begin(), page.end(), [](const std::string& l) { return l.find("----") != std::string::npos; });
+    return std::vector<std::string>(dashes + 2, page.end());  // after the heading's blank line
+  };
+  const std::vector<std::string> first = body_of(pages[0]), second = body_of(pages[1]);
+  ASSERT_EQ(first.size(), 48u);
+  EXPECT_EQ(first, std::vector<std::string>(file.begin() + 9, file.begin() + 57));
+  EXPECT_EQ(second, std::vector<std::string>(file.begin() + 57, file.end()));
+  EXPECT_LE(pages[0].size(), 66u);
+  EXPECT_NE(pages[1][1].find("Página :  2"), std::string::npos);
+  EXPECT_EQ(printed().find_first_of("\x0E\x0F\x12\x14\x1B"), std::string::npos);
 }
 
 TEST_F(DeclarationListingTest, APrinterNotReadyCanBeGivenUp) {

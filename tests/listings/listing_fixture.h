@@ -33,6 +33,7 @@ class ListingTest : public PickerTest {
   }
   void TearDown() override {
     ::unsetenv("TAXELIA_PRINT_COMMAND");
+    rt::printer().set_raw(false);
     PickerTest::TearDown();
   }
 

@@ -8,12 +8,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "runtime/keys/keys.h"
 #include "runtime/printer/printer.h"
+#include "runtime/screen/console.h"
+#include "runtime/text/cp850.h"
 #include "runtime/system/exit.h"
 #include "runtime/system/paths.h"
 #include "runtime/text/strings.h"
@@ -94,6 +98,24 @@ TEST_F(PrintMenuTest, PlainPaperBatchIsPreparedMarkedAndReleased) {
   for (int number : {1, 4, 8, 9}) EXPECT_EQ(mark_of(number), "  ") << number;
   EXPECT_EQ(mark_of(6), "R ");
   EXPECT_EQ(areas().table(10), nullptr);
+}
+
+// The messages of a batch reach the terminal while it runs, not only at the next question.
+TEST_F(PrintMenuTest, ABatchShowsItsProgressAsItGoes) {
+  for (int number = 1; number <= 40; ++number) declarant_with_123(number, "E", "- ");
+  std::vector<std::string> shown;
+  backend_.on_present([&](const rt::Screen& screen) { shown.push_back(rt::to_utf8(screen.row_text(23))); });
+  rt::console().set_progress_interval(std::chrono::milliseconds(0));
+  keys("7123||");
+  keys("|+|");  // all, with the office copy; continue
+  keys("---");  // not marked; leaves the model picker and the menu
+  LIQIMPRE();
+  rt::console().set_progress_interval(std::chrono::milliseconds(50));
+  const auto was_shown = [&](const std::string& text) {
+    return std::any_of(shown.begin(), shown.end(), [&](const std::string& row) { return row.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(was_shown("Contando Cantidad entre límites . . ."));
+  EXPECT_TRUE(was_shown("GRABANDO DATOS EN FICHERO PUENTE -> 123221T.020"));
 }
 
 TEST_F(PrintMenuTest, AMaximumBelowTheCountProducesTheFirstAndReleasesTheRest) {

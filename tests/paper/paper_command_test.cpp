@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/printer/printer.h"
 #include "runtime/text/cp850.h"
+#include "shell/print_mode.h"
 #include "paper/bridge_fixture.h"
 
 namespace taxelia::testing {
@@ -66,9 +68,10 @@ class PaperCommandTest : public BridgeOffice {
 };
 
 // Each line ended by CR LF, as the printed page and the error file have them.
+// Lines of UTF-8 text ended by CR LF, as the print command gets them.
 std::string lines(const std::vector<std::string>& utf8) {
   std::string text;
-  for (const std::string& line : utf8) text += rt::cp(line) + "\r\n";
+  for (const std::string& line : utf8) text += line + "\r\n";
   return text;
 }
 
@@ -108,6 +111,18 @@ TEST_F(PaperCommandTest, PrintsTheReturnWithTheOfficeCopyOnItsOwnPage) {
   fs::remove(printed_);
   EXPECT_EQ(papelliq({"115", "221T", "005", "N"}), kPaperPrinted);
   EXPECT_EQ(printed(), page_of_entity_115("EJEMPLAR PARA EL DECLARANTE"));
+
+  // A raw printer gets the program's own CP850 text.
+  fs::remove(printed_);
+  ::setenv("TAXELIA_PRINT_MODE", "raw", 1);
+  EXPECT_EQ(apply_print_mode(), std::nullopt);
+  EXPECT_EQ(papelliq({"115", "221T", "005", "N"}), kPaperPrinted);
+  EXPECT_EQ(printed(), rt::cp(page_of_entity_115("EJEMPLAR PARA EL DECLARANTE")));
+  ::setenv("TAXELIA_PRINT_MODE", "RAW", 1);
+  EXPECT_NE(apply_print_mode(), std::nullopt) << "only text or raw";
+  ::unsetenv("TAXELIA_PRINT_MODE");
+  EXPECT_EQ(apply_print_mode(), std::nullopt);
+  EXPECT_FALSE(rt::printer().raw());
 }
 
 TEST_F(PaperCommandTest, AmountsAndCountsInTheSpanishWay) {
@@ -183,7 +198,7 @@ TEST_F(PaperCommandTest, ABridgeFileThatCannotBeReadLeavesItsReasonsAndPrintsNot
                                              model + "221T.005",
                                          ""};
     expected.insert(expected.end(), c.reasons.begin(), c.reasons.end());
-    EXPECT_EQ(error_file(model + "ERROR.005"), lines(expected));
+    EXPECT_EQ(error_file(model + "ERROR.005"), rt::cp(lines(expected)));
     EXPECT_NE(messages_.str().find(model + "221T.005 not printed (the reasons are in PDF/" + model + "ERROR.005)"),
               std::string::npos)
         << messages_.str();

@@ -173,6 +173,10 @@ void EditBuffer::end() {
   cursor_ = next_editable(*last).value_or(*last);
 }
 
+void EditBuffer::refused() {
+  typed_out_ = editable(cursor_) && !next_editable(cursor_);
+}
+
 void EditBuffer::del() {
   clear_ = typed_out_ = false;
   if (!editable(cursor_)) return;

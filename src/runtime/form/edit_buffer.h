@@ -51,6 +51,9 @@ class EditBuffer {
   void del();        // removes the character under the cursor
   void backspace();  // removes the character before the cursor (the last one typed once filled)
   void toggle_insert() { insert_ = !insert_; }
+  // A field whose typed text was refused shows it again; with the cursor on the field's last
+  // position (a one-character field) it counts as typed out, so Backspace removes it.
+  void refused();
 
   // The value the field holds, of the initial value's type: a text keeps the field's width
   // (and whatever the initial text had beyond it); a number is read from its digits, "-"

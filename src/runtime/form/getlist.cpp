@@ -106,8 +106,10 @@ bool GetList::leave(ActiveRead& read, const Get& get, EditBuffer& buffer) {
   // The validation may have corrected the value: the field shows what the variable holds.
   if (valid)
     show_field(get.row, get.col, get.var, get.picture);
-  else
+  else {
     buffer = EditBuffer(globals().get(get.var), get.picture, insert_);
+    buffer.refused();
+  }
   return valid;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/system/command.h"
+#include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
 
 namespace rt {
@@ -61,6 +62,12 @@ mode_t existing_kind(const fs::path& file) {
   return ::stat(file.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
 }
 
+// The parameter bytes that follow ESC and a command letter of the ESC/P printers.
+std::size_t escape_parameters(char command) {
+  static constexpr std::string_view kOneParameter = "CW-xlQASktRpUJ!3Nw";
+  return kOneParameter.find(command) != std::string_view::npos ? 1 : 0;
+}
+
 void check_position(int line, int column) {
   if (line < 0 || column < 0)
     throw std::invalid_argument("printer position " + std::to_string(line) + "," + std::to_string(column));
@@ -78,6 +85,24 @@ std::string print_file_name(std::string_view name) {
     text += ".prn";
   }
   return text;
+}
+
+std::string print_text(std::string_view cp850) {
+  std::string kept;
+  for (std::size_t i = 0; i < cp850.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(cp850[i]);
+    if (byte == 0x1B) {
+      if (i + 1 < cp850.size()) {
+        const char command = cp850[++i];
+        i += escape_parameters(command);
+        if (command == 'C' && i < cp850.size() && cp850[i] == '\0') ++i;  // ESC C NUL n: length in inches
+      }
+      continue;
+    }
+    if ((byte < 0x20 && byte != '\r' && byte != '\n' && byte != '\f' && byte != '\t') || byte == 0x7F) continue;
+    kept.push_back(static_cast<char>(byte));
+  }
+  return to_utf8(kept);
 }
 
 // ---- buffered output ----
@@ -129,7 +154,7 @@ void Printer::emit(std::string_view bytes) {
     spool_.fd = make_temporary("taxelia-LPT1", spool_path_);
     if (spool_.fd < 0) spool_.failure = system_failure("could not create the print spool", spool_path_);
   }
-  spool_.put(bytes, spool_path_);
+  spool_.put(raw_ ? std::string(bytes) : print_text(bytes), spool_path_);
 }
 
 void Printer::write(std::string_view text) {
@@ -238,6 +263,19 @@ bool Printer::finish_port_job() {
   if (failure.empty()) return true;
   error_ = std::move(failure);
   return false;
+}
+
+void Printer::abandon() {
+  if (to_file_) {
+    to_file_ = false;
+    (void)file_.finish(file_path_);
+    if (file_.regular) ::unlink(file_path_.c_str());
+    file_ = Output{};
+  }
+  (void)spool_.finish(spool_path_);
+  if (!spool_path_.empty()) ::unlink(spool_path_.c_str());
+  spool_ = Output{};
+  spool_path_.clear();
 }
 
 bool Printer::end_port_job() {

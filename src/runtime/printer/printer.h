@@ -11,7 +11,8 @@
 //   eject page                     FF CR; line and column become 0
 //   set position                   nothing; only the counters change
 //
-// Output goes to a print file while one is open, otherwise to the port "LPT1". On Linux the
+// Output goes to a print file while one is open, otherwise to the port "LPT1" (as UTF-8 text
+// unless the port is set raw; see set_raw and print_text). On Linux the
 // port is a print job: its output is collected in a spool file and handed to the print command
 // when the job ends (end_port_job, opening a print file, or the end of the device). The command
 // is the environment variable TAXELIA_PRINT_COMMAND (default "lp"), split on blanks and run
@@ -33,6 +34,10 @@ namespace rt {
 // The file name a print file gets: blanks around it dropped; ".prn" added when the last part of
 // the name has no extension; a final dot ("A:CE2022.") only says "no extension" and is dropped.
 std::string print_file_name(std::string_view name);
+
+// What a text printer gets of CP850 line-printer output: UTF-8, with CR, LF, FF and TAB kept
+// and the other control codes, ESC/P commands with their parameters included, left out.
+std::string print_text(std::string_view cp850);
 
 class Printer {
  public:
@@ -72,6 +77,16 @@ class Printer {
   // could not run or ended with a failure, or a job ended earlier without a caller failed.
   [[nodiscard]] bool end_port_job();
 
+  // The program is interrupted: a print file still open is removed (it is incomplete) and a
+  // pending port job is dropped without printing.
+  void abandon();
+
+  // The port is a raw printer: it gets the CP850 bytes and the printer control codes as the
+  // program writes them. Otherwise (the default) the print command gets UTF-8 text, with the
+  // control codes left out and the page breaks as form feeds.
+  void set_raw(bool raw) { raw_ = raw; }
+  bool raw() const { return raw_; }
+
   const std::string& error() const { return error_; }
   void set_resolver(Resolver resolver) { resolver_ = std::move(resolver); }
 
@@ -100,6 +115,7 @@ class Printer {
   std::string port_failure_;  // of a job that ended without a caller to tell
   std::string error_;
   Resolver resolver_;
+  bool raw_ = false;
 };
 
 // The one printer device of the program.

@@ -1,7 +1,9 @@
 #pragma once
 // The console of the running program: the screen, the back end that shows it, and the
 // keyboard buffer into which a routine can put keys.
+#include <chrono>
 #include <deque>
+#include <optional>
 #include <string_view>
 
 #include "runtime/screen/backend.h"
@@ -18,7 +20,13 @@ class Console {
 
   // Shows what changed on the screen.
   void refresh();
-  // The next key: from the keyboard buffer, else from the back end after a refresh.
+  // A message written while the program works (a batch, a listing, an index rebuilt): shown
+  // now unless the last such message was shown less than the progress interval (50 ms) ago,
+  // so that a long run of messages moves on the terminal without drawing every one. A signal
+  // noted meanwhile ends the work here (Interrupted), as it does at a key wait.
+  void show_progress();
+  void set_progress_interval(std::chrono::milliseconds interval) { progress_interval_ = interval; }
+  // The next key (Interrupted when a signal was noted): from the keyboard buffer, else from the back end after a refresh.
   int inkey();
   // A key if one arrives within timeout_ms, else key::kNone.
   int inkey(int timeout_ms);
@@ -43,6 +51,9 @@ class Console {
   std::deque<int> buffer_;
   int last_key_ = 0;
   bool sound_ = true;
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> progress_shown_at_;  // none shown yet
+  std::chrono::milliseconds progress_interval_{50};
 };
 
 Console& console();

@@ -23,7 +23,12 @@ class HeadlessBackend : public Backend {
   int bells() const { return bells_; }
   int suspends() const { return suspends_; }
 
-  void present(const Screen&) override {}
+  // Runs watch with the screen each time the program shows it.
+  void on_present(std::function<void(const Screen&)> watch) { watch_ = std::move(watch); }
+
+  void present(const Screen& screen) override {
+    if (watch_) watch_(screen);
+  }
   int read_key(int timeout_ms) override;
   void bell() override { ++bells_; }
   bool has_colors() const override { return colors_; }
@@ -39,6 +44,7 @@ class HeadlessBackend : public Backend {
   int bells_ = 0;
   int suspends_ = 0;
   bool colors_;
+  std::function<void(const Screen&)> watch_;
 };
 
 }  // namespace rt

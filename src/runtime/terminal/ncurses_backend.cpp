@@ -1,5 +1,7 @@
 #include "runtime/terminal/ncurses_backend.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <clocale>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #endif
 #include <ncursesw/curses.h>
 
+#include "runtime/keys/interrupt.h"
 #include "runtime/keys/keys.h"
 #include "runtime/text/cp850.h"
 
@@ -39,56 +42,32 @@ extern "C" void on_fatal_signal(int sig) {
   std::raise(sig);
 }
 
-int map_key(int status, wint_t ch) {
-  if (status == KEY_CODE_YES) {
-    switch (ch) {
-      case KEY_UP: return key::kUp;
-      case KEY_DOWN: return key::kDown;
-      case KEY_LEFT: return key::kLeft;
-      case KEY_RIGHT: return key::kRight;
-      case KEY_PPAGE: return key::kPgUp;
-      case KEY_NPAGE: return key::kPgDn;
-      case KEY_IC: return key::kIns;
-      case KEY_DC: return key::kDel;
-      case KEY_HOME: return key::kHome;
-      case KEY_END: case KEY_LL: return key::kEnd;
-      case KEY_ENTER: return key::kEnter;
-      case KEY_BACKSPACE: return key::kBackspace;
-      case KEY_BTAB: return key::kUp;
-      default: return key::kNone;
-    }
-  }
-  switch (ch) {
-    case L'\r': case L'\n': return key::kEnter;
-    case 127: case 8: return key::kBackspace;
-    default: break;
-  }
-  if (ch < 0x80) return static_cast<int>(ch);
-  return unicode_to_cp850(static_cast<char32_t>(ch));
-}
+// A wait for a key is cut into slices, so that a signal noted meanwhile is seen soon.
+constexpr int kSliceMs = 100;
 
 }  // namespace
 
 NcursesBackend::NcursesBackend() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-    throw std::runtime_error("TAXELIA-22 needs a terminal: start it from a terminal window of at least 80x25.");
+    throw std::runtime_error("TAXELIA-22 necesita un terminal: arránquelo desde una ventana de terminal de al menos 80x25.");
   std::setlocale(LC_ALL, "");
-  set_escdelay(25);
-  if (initscr() == nullptr) throw std::runtime_error("the terminal could not be opened");
+  if (initscr() == nullptr) throw std::runtime_error("no se pudo abrir el terminal");
   g_active = true;
   if (LINES < Screen::kRows || COLS < Screen::kCols) {
     const int rows = LINES, cols = COLS;
     restore_terminal();
-    throw std::runtime_error("the terminal is " + std::to_string(cols) + "x" + std::to_string(rows) +
-                             "; TAXELIA-22 needs at least 80 columns by 25 rows. Enlarge the window and start again.");
+    throw std::runtime_error("el terminal es de " + std::to_string(cols) + "x" + std::to_string(rows) +
+                             "; TAXELIA-22 necesita al menos 80 columnas por 25 filas. Agrande la ventana y vuelva a empezar.");
   }
   std::atexit(restore_terminal);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) std::signal(sig, on_fatal_signal);
+  // SIGINT, SIGTERM and SIGHUP end the program in order (runtime/keys/interrupt.h); these
+  // others end it at once, with the terminal given back.
+  for (int sig : {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) std::signal(sig, on_fatal_signal);
   cbreak();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
+  keypad(stdscr, FALSE);  // the escape sequences are read by the KeyDecoder
   meta(stdscr, TRUE);
   if (::has_colors()) {
     start_color();
@@ -156,18 +135,33 @@ void NcursesBackend::present(const Screen& screen) {
 }
 
 int NcursesBackend::read_key(int timeout_ms) {
-  timeout(timeout_ms);
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
   for (;;) {
+    if (decoder_.ready()) return decoder_.next();
+    if (interrupt_signal() != 0) return key::kNone;
+    int wait = KeyDecoder::kEscapeWaitMs;
+    if (!decoder_.pending()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (timeout_ms > 0 && left <= 0) return key::kNone;
+      wait = timeout_ms < 0 ? kSliceMs : static_cast<int>(std::clamp<long long>(left, 0, kSliceMs));
+    }
+    timeout(wait);
     wint_t ch = 0;
     const int status = get_wch(&ch);
-    if (status == ERR) return key::kNone;
-    if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
-      full_redraw_ = true;
-      clearok(stdscr, TRUE);
+    if (status == ERR) {
+      if (decoder_.pending()) decoder_.flush();
+      else if (timeout_ms == 0) return key::kNone;
       continue;
     }
-    const int k = map_key(status, ch);
-    if (k != key::kNone) return k;
+    if (status == KEY_CODE_YES) {
+      if (ch == KEY_RESIZE) {
+        full_redraw_ = true;
+        clearok(stdscr, TRUE);
+      }
+      continue;
+    }
+    decoder_.feed(ch < 0x80 ? static_cast<int>(ch) : unicode_to_cp850(static_cast<char32_t>(ch)));
   }
 }
 

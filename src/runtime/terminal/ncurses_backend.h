@@ -1,11 +1,13 @@
 #pragma once
 // The back end on a real terminal: draws the screen with ncurses (CP850 shown as UTF-8), maps
-// the terminal's keys to the system's key codes, shapes the cursor and rings the bell. The
-// terminal is restored on exit, on SIGINT, SIGTERM and SIGHUP and on a fatal error.
+// the terminal's keys to the system's key codes (KeyDecoder), shapes the cursor and rings the
+// bell. The terminal is restored on exit and on a fatal signal; SIGINT, SIGTERM and SIGHUP
+// end a key wait early so that the program can end in order.
 #include <map>
 #include <memory>
 #include <string>
 
+#include "runtime/keys/key_decoder.h"
 #include "runtime/screen/backend.h"
 #include "runtime/screen/screen.h"
 
@@ -39,6 +41,7 @@ class NcursesBackend : public Backend {
   bool full_redraw_ = true;
   CursorShape shape_ = CursorShape::Hidden;
   bool shape_known_ = false;
+  KeyDecoder decoder_;
 };
 
 }  // namespace rt
