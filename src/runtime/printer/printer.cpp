@@ -266,12 +266,7 @@ bool Printer::finish_port_job() {
 }
 
 void Printer::abandon() {
-  if (to_file_) {
-    to_file_ = false;
-    (void)file_.finish(file_path_);
-    if (file_.regular) ::unlink(file_path_.c_str());
-    file_ = Output{};
-  }
+  discard_file();
   (void)spool_.finish(spool_path_);
   if (!spool_path_.empty()) ::unlink(spool_path_.c_str());
   spool_ = Output{};
