@@ -8,7 +8,6 @@
 #include "declarants/entry_cycle.h"
 #include "declarants/entry_cycle_routines.h"
 #include "models/instalments/instalments.h"
-#include "models/instalments/instalments_rules.h"
 #include "models/instalments/screen_fields.h"
 #include "runtime/form/getlist.h"
 #include "runtime/text/cp850.h"
@@ -136,32 +135,31 @@ bool F_202(int n) {
 void M202() {
   DeclarationEntry entry{.model = "202", .period = period_key(Period::Instalment), .area = model_entry("202").area};
   entry.on_load = prepare_working_copies;
-  const char* amount_picture = kAmountPicture;
   EntryScreen screen{.template_key = "6A", .option = "1.6"};
   screen.groups = {
       {{5, 33, "MINICIO", "", help("Inicio Periodo Impositivo")},
        {5, 57, "MGRAN", "#", help("[+] Gran Empresa"),
         [] { return rt::is_blank(rt::globals().text("MGRAN")) || rt::globals().text("MGRAN") == "+"; }}},
-      {{6, kCol, "MBASEANT", amount_picture, calculator(), proposing("MBASEANT", "MCUOTAANT", [] { return kFixedRate; }, 1)},
-       field(7, kCol, "MCUOTAANT", amount_picture, 1)},
-      {field(9, kCol, "MRESULTA", amount_picture, 2),
-       field(10, kCol, "MCORRECC", amount_picture, 2),
-       field(11, kCol, "MCOMPENS", amount_picture, 2),
+      {{6, kCol, "MBASEANT", kAmountPicture, calculator(), proposing("MBASEANT", "MCUOTAANT", [] { return kFixedRate; }, 1)},
+       field(7, kCol, "MCUOTAANT", kAmountPicture, 1)},
+      {field(9, kCol, "MRESULTA", kAmountPicture, 2),
+       field(10, kCol, "MCORRECC", kAmountPicture, 2),
+       field(11, kCol, "MCOMPENS", kAmountPicture, 2),
        {12, 47, "MPORCEACT", "99", calculator(),
         proposing("MBASEACT", "MCOEFICI", [] { return number("MPORCEACT") / 100; }, 3)},
-       field(12, kCol, "MCOEFICI", amount_picture, 3),
-       field(14, kBracketBaseCol, "MBASEPATG", amount_picture, 5, " / Red.Dim.: Hasta 300.000,00"),
+       field(12, kCol, "MCOEFICI", kAmountPicture, 3),
+       field(14, kBracketBaseCol, "MBASEPATG", kAmountPicture, 5, " / Red.Dim.: Hasta 300.000,00"),
        field(14, 25, "MPORCEPATG", "99", 5, " / Red.Dim.: 17%"),
-       field(14, kBracketQuotaCol, "MCOEFIRED", amount_picture, 5),
-       field(15, kBracketBaseCol, "MBASEPATE", amount_picture, 6, " / Red.Dim.: Exceso 300.000,00"),
+       field(14, kBracketQuotaCol, "MCOEFIRED", kAmountPicture, 5),
+       field(15, kBracketBaseCol, "MBASEPATE", kAmountPicture, 6, " / Red.Dim.: Exceso 300.000,00"),
        field(15, 25, "MPORCEPATE", "99", 6, " / Red.Dim.: 21%"),
-       field(15, kBracketQuotaCol, "MCOEFIPAT", amount_picture, 6),
-       field(16, kCol, "MBONIFICA", amount_picture, 7),
-       field(17, kCol, "MRETENCIO", amount_picture, 7),
+       field(15, kBracketQuotaCol, "MCOEFIPAT", kAmountPicture, 6),
+       field(16, kCol, "MBONIFICA", kAmountPicture, 7),
+       field(17, kCol, "MRETENCIO", kAmountPicture, 7),
        field(18, 34, "MPORCECOM", "999.99", 7),
-       field(19, kCol, "MPAGOS", amount_picture, 7),
-       field(20, kCol, "MCUOTAACT", amount_picture, 8)},
-      {receipt(21, 21), field(21, 41, "MINGCOMPLE", amount_picture, 9, " . Ingreso anterior")}};
+       field(19, kCol, "MPAGOS", kAmountPicture, 7),
+       field(20, kCol, "MCUOTAACT", kAmountPicture, 8)},
+      {receipt(21, 21), field(21, 41, "MINGCOMPLE", kAmountPicture, 9, " . Ingreso anterior")}};
   screen.recompute = [] { F_202(0); };
   screen.recompute_after = Recompute::DisplayPass;
   // The account is not among the fields: it is asked only when there is something to pay.

@@ -6,8 +6,6 @@
 
 namespace taxelia {
 
-inline constexpr const char* kAmountPicture = "9,999,999.99";
-
 // What is left of an instalment D after the negative results of earlier quarters still to
 // deduct and the housing-loan deduction, taken in that order: each takes what D (or what the
 // one before left of it) allows. A D of zero or below deducts nothing and stays as it is.

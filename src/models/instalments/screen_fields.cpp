@@ -1,6 +1,5 @@
 #include "models/instalments/screen_fields.h"
 
-#include "models/instalments/instalments_rules.h"
 #include "runtime/form/picture.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"

@@ -8,6 +8,8 @@
 
 namespace taxelia::instalment {
 
+inline constexpr const char* kAmountPicture = "9,999,999.99";
+
 // Help kind 1: the text alone on the message row.
 Condition help(const char* text);
 // Help kind 4: "(+) Calculadora" and the text; "+" opens the calculator.
