@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/routines.h"
+#include "demo/demo_office.h"
 #include "edition/install.h"
 #include "runtime/screen/console.h"
 #include "runtime/system/paths.h"
@@ -29,11 +30,14 @@ constexpr int kFatalError = 70;  // an internal fault stopped the program
 constexpr const char* kUsage =
     "usage: taxelia [--data DIR]      run TAXELIA-22 on the office folder DIR (default: here)\n"
     "       taxelia install DIR       lay the edition's files into DIR\n"
+    "       taxelia demo DIR [COUNT]  lay a demo office of COUNT (1..998, default 20) sample\n"
+    "                                 declarants into the new folder DIR\n"
     "       taxelia --help | --version\n";
 
 struct Command {
-  enum class Kind { Run, Install, Help, Version } kind = Kind::Run;
+  enum class Kind { Run, Install, Demo, Help, Version } kind = Kind::Run;
   std::filesystem::path folder = ".";
+  int declarants = taxelia::DemoOffice{}.declarants;
 };
 
 int usage_error(const std::string& message) {
@@ -54,7 +58,7 @@ std::optional<Command> parse(int argc, char** argv, std::string& error) {
       cmd.kind = Command::Kind::Version;
       return cmd;
     }
-    if (arg == "--data" || arg == "install") {
+    if (arg == "--data" || arg == "install" || arg == "demo") {
       if (folder_given) {
         error = "the folder is given twice";
         return std::nullopt;
@@ -64,8 +68,18 @@ std::optional<Command> parse(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       if (arg == "install") cmd.kind = Command::Kind::Install;
+      if (arg == "demo") cmd.kind = Command::Kind::Demo;
       cmd.folder = argv[++i];
       folder_given = true;
+      if (arg == "demo" && i + 1 < argc && argv[i + 1][0] != '-') {
+        const std::string count = argv[++i];
+        if (count.empty() || count.size() > 3 || count.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(count) < 1 || std::stoi(count) > 998) {
+          error = "the number of demo declarants must be 1 to 998, not '" + count + "'";
+          return std::nullopt;
+        }
+        cmd.declarants = std::stoi(count);
+      }
       continue;
     }
     error = "unknown argument '" + arg + "'";
@@ -131,6 +145,11 @@ int main(int argc, char** argv) {
       return 0;
     case Command::Kind::Install: {
       if (taxelia::install_edition(cmd->folder, error)) return 0;
+      std::fprintf(stderr, "taxelia: %s\n", error.c_str());
+      return kStartError;
+    }
+    case Command::Kind::Demo: {
+      if (taxelia::lay_demo_office(cmd->folder, {.declarants = cmd->declarants}, error)) return 0;
       std::fprintf(stderr, "taxelia: %s\n", error.c_str());
       return kStartError;
     }
