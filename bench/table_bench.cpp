@@ -1,6 +1,7 @@
 // Speed of the table engine against plain file I/O of the same bytes, measured in the same
-// run: appending 100,000 records of about 400 bytes, reading them all, rebuilding an index
-// and seeking partial keys. Prints each figure and its ratio to the plain I/O.
+// run: appending 100,000 records of about 400 bytes, reading them all (record by record,
+// reading ahead, in one pass), rebuilding an index and seeking partial keys. Prints each figure
+// and its ratio to the plain I/O.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -136,6 +137,11 @@ int main() {
   });
   report("full scan (skip + one field)", scan, "reading the file, 64 KiB blocks", plain_read);
   report("full scan (skip + one field)", scan, "one pread per record", plain_record_reads);
+  const double ahead = best_of_three([&] {
+    const rt::ReadAhead reading_ahead(t);
+    for (t.go_top(); !t.eof(); t.skip()) sum += t.get(2).number();
+  });
+  report("full scan reading ahead", ahead, "reading the file, 64 KiB blocks", plain_read);
   const double pass = best_of_three([&] {
     t.scan([&](std::uint32_t, std::string_view bytes) { sum += static_cast<double>(bytes[5]); });
   });

@@ -12,6 +12,7 @@
 
 #include "app/model_families.h"
 #include "app/routines.h"
+#include "demo/demo_office.h"
 #include "edition/install.h"
 #include "runtime/keys/interrupt.h"
 #include "runtime/screen/console.h"
@@ -33,11 +34,14 @@ constexpr int kFarewellMs = 1000;  // how long the farewell stays on the screen
 constexpr const char* kUsage =
     "usage: taxelia [--data DIR]      run TAXELIA-22 on the office folder DIR (default: here)\n"
     "       taxelia install DIR       lay the edition's files into DIR\n"
+    "       taxelia demo DIR [COUNT]  lay a demo office of COUNT (1..998, default 20) sample\n"
+    "                                 declarants into the new folder DIR\n"
     "       taxelia --help | --version\n";
 
 struct Command {
-  enum class Kind { Run, Install, Help, Version } kind = Kind::Run;
+  enum class Kind { Run, Install, Demo, Help, Version } kind = Kind::Run;
   std::filesystem::path folder = ".";
+  int declarants = taxelia::DemoOffice{}.declarants;
 };
 
 int usage_error(const std::string& message) {
@@ -58,7 +62,7 @@ std::optional<Command> parse(int argc, char** argv, std::string& error) {
       cmd.kind = Command::Kind::Version;
       return cmd;
     }
-    if (arg == "--data" || arg == "install") {
+    if (arg == "--data" || arg == "install" || arg == "demo") {
       if (folder_given) {
         error = "the folder is given twice";
         return std::nullopt;
@@ -68,8 +72,18 @@ std::optional<Command> parse(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       if (arg == "install") cmd.kind = Command::Kind::Install;
+      if (arg == "demo") cmd.kind = Command::Kind::Demo;
       cmd.folder = argv[++i];
       folder_given = true;
+      if (arg == "demo" && i + 1 < argc && argv[i + 1][0] != '-') {
+        const std::string count = argv[++i];
+        if (count.empty() || count.size() > 3 || count.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(count) < 1 || std::stoi(count) > 998) {
+          error = "the number of demo declarants must be 1 to 998, not '" + count + "'";
+          return std::nullopt;
+        }
+        cmd.declarants = std::stoi(count);
+      }
       continue;
     }
     error = "unknown argument '" + arg + "'";
@@ -146,6 +160,11 @@ int main(int argc, char** argv) {
       return 0;
     case Command::Kind::Install: {
       if (taxelia::install_edition(cmd->folder, error)) return 0;
+      std::fprintf(stderr, "taxelia: %s\n", error.c_str());
+      return kStartError;
+    }
+    case Command::Kind::Demo: {
+      if (taxelia::lay_demo_office(cmd->folder, {.declarants = cmd->declarants}, error)) return 0;
       std::fprintf(stderr, "taxelia: %s\n", error.c_str());
       return kStartError;
     }

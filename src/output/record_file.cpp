@@ -43,7 +43,7 @@ std::string write_record_file(std::string_view file_name, const RecordFrame& fra
   try {
     // The agency's folder of a model may not have been made yet on this installation.
     std::error_code ignored;
-    std::filesystem::create_directories(rt::dos_path(file_name).parent_path(), ignored);
+    std::filesystem::create_directories(rt::creation_path(file_name).parent_path(), ignored);
   } catch (const rt::PathError& e) {
     return e.what();
   }

@@ -62,7 +62,7 @@ void apply_cursor_shape() {
 // External programs take the terminal while they run; print files use the office's names.
 void connect_devices() {
   rt::set_command_hooks([] { rt::console().suspend(); }, [] { rt::console().resume(); });
-  rt::printer().set_resolver([](std::string_view name) { return rt::dos_path(name); });
+  rt::printer().set_resolver([](std::string_view name) { return rt::creation_path(name); });
 }
 
 void start_up() {

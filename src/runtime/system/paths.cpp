@@ -1,5 +1,6 @@
 #include "runtime/system/paths.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -22,22 +23,37 @@ fs::path absolute_folder(const fs::path& folder) {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-bool same_ignoring_case(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
-
-// The entry of folder whose name equals part whatever the case; the exact name first, then
-// the first in name order so that the choice does not depend on the directory's order.
-std::optional<std::string> find_entry(const fs::path& folder, const std::string& part) {
+bool exists_as(const fs::path& folder, const std::string& name) {
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(folder / part, ec))) return part;
+  return fs::exists(fs::symlink_status(folder / name, ec));
+}
+
+// The entry of folder whose name equals part whatever the case: the exact name, then the
+// upper-case one (the names the system gives), each a single look-up; only when neither
+// exists is the folder read, once, taking the first match in name order so that the choice
+// does not depend on the directory's order. The upper-case spelling sorts before every other
+// spelling of the same letters, so trying it first keeps that order.
+std::optional<std::string> find_entry(const fs::path& folder, const std::string& part) {
+  if (exists_as(folder, part)) return part;
+  const std::string upper_part = upper(part);
+  if (upper_part != part && exists_as(folder, upper_part)) return upper_part;
+  const bool has_letters = std::any_of(part.begin(), part.end(), [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
+  if (!has_letters) return std::nullopt;  // no other spelling of it can exist
+  std::error_code ec;
   std::optional<std::string> found;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (same_ignoring_case(name, part) && (!found || name < *found)) found = std::move(name);
+    if (name.size() == part.size() && upper(name) == upper_part && (!found || name < *found)) found = std::move(name);
   }
   return found;
 }
 
-fs::path resolve(const fs::path& base, std::string_view relative, std::string_view shown_name) {
+// What becomes of the last part of a name.
+enum class Last { Found, Created };
+
+// Each part of relative inside base, found whatever its case; a part that does not exist keeps
+// its name. A created last part gets its upper-case name without looking at the folder.
+fs::path resolve(const fs::path& base, std::string_view relative, std::string_view shown_name, Last last = Last::Found) {
   fs::path out = base;
   bool looking = true;  // until a part is missing, later parts cannot exist either
   for (std::size_t pos = 0; pos <= relative.size();) {
@@ -48,6 +64,10 @@ fs::path resolve(const fs::path& base, std::string_view relative, std::string_vi
     if (part.empty() || part == ".") continue;
     if (part == "..")
       throw PathError("the file name \"" + std::string(shown_name) + "\" may not go up a folder with \"..\"");
+    if (last == Last::Created && pos > relative.size()) {
+      out /= upper(part);
+      break;
+    }
     const auto found = looking ? find_entry(out, part) : std::nullopt;
     looking = found.has_value();
     out /= found.value_or(part);
@@ -72,7 +92,9 @@ fs::path diskette_folder() {
 
 fs::path find_in(const fs::path& base, std::string_view relative) { return resolve(base, relative, relative); }
 
-fs::path dos_path(std::string_view name) {
+namespace {
+
+fs::path map_dos_name(std::string_view name, Last last) {
   std::string text = alltrim(name);
   if (text.empty()) throw PathError("an empty file name names no file");
   if (text.size() >= 2 && text.back() == '.' && !is_separator(text[text.size() - 2]) && text[text.size() - 2] != '.' &&
@@ -92,7 +114,13 @@ fs::path dos_path(std::string_view name) {
   } else {
     base = working_folder();
   }
-  return resolve(base, rest, text);
+  return resolve(base, rest, text, last);
 }
+
+}  // namespace
+
+fs::path dos_path(std::string_view name) { return map_dos_name(name, Last::Found); }
+
+fs::path creation_path(std::string_view name) { return map_dos_name(name, Last::Created); }
 
 }  // namespace rt

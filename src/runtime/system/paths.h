@@ -40,6 +40,12 @@ std::filesystem::path diskette_folder();
 // parts, an unknown drive or an empty name.
 std::filesystem::path dos_path(std::string_view name);
 
+// The Linux path under which the system creates the file of a DOS-style name, read as
+// dos_path() does: the folders are found whatever their case, and the file is named in upper
+// case without reading its folder, so creating many files in a folder that fills up costs the
+// same for each. Throws as dos_path().
+std::filesystem::path creation_path(std::string_view name);
+
 // A relative name (separators "\" or "/") inside base, each part found whatever its case.
 // Throws PathError for ".." parts.
 std::filesystem::path find_in(const std::filesystem::path& base, std::string_view relative);

@@ -20,6 +20,8 @@ constexpr char kTerminator = 0x0D;
 constexpr char kEndOfFile = 0x1A;
 constexpr std::size_t kScanBlock = 256 * 1024;
 
+std::uint64_t g_writes = 0;  // writes by the tables of this process
+
 std::uint32_t get_le(const unsigned char* p, int bytes) {
   std::uint32_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
@@ -136,6 +138,12 @@ bool DbfFile::read_record(std::uint32_t recno, char* out) const {
   return recno >= 1 && file_.read_at(out, record_length_, record_offset(recno)) == record_length_;
 }
 
+std::uint32_t DbfFile::read_records(std::uint32_t first, std::uint32_t count, char* out) const {
+  if (first < 1 || count == 0) return 0;
+  const std::size_t got = file_.read_at(out, std::size_t{count} * record_length_, record_offset(first));
+  return static_cast<std::uint32_t>(got / record_length_);
+}
+
 void DbfFile::for_each_record(std::uint32_t first, std::uint32_t last,
                               const std::function<void(std::uint32_t, std::string_view)>& visit) const {
   const std::uint32_t per_block = static_cast<std::uint32_t>(std::max<std::size_t>(1, kScanBlock / record_length_));
@@ -152,11 +160,17 @@ void DbfFile::for_each_record(std::uint32_t first, std::uint32_t last,
   }
 }
 
+std::uint64_t table_writes() { return g_writes; }
+
 void DbfFile::write_into(std::uint32_t recno, std::size_t at, std::string_view bytes) {
+  ++g_writes;
   file_.write_at(bytes, record_offset(recno) + at);
 }
 
-void DbfFile::write_count(std::uint32_t count) { file_.write_at(date_and_count(count), 1); }
+void DbfFile::write_count(std::uint32_t count) {
+  ++g_writes;
+  file_.write_at(date_and_count(count), 1);
+}
 
 void DbfFile::append(std::uint32_t recno, std::string_view record) {
   std::string bytes(record);

@@ -59,6 +59,9 @@ class DbfFile {
   // Reads record n (1-based) into out (record_length bytes); false when the file does not
   // hold it completely.
   bool read_record(std::uint32_t recno, char* out) const;
+  // Reads up to count records from first into out (count * record_length bytes): how many the
+  // file holds completely.
+  std::uint32_t read_records(std::uint32_t first, std::uint32_t count, char* out) const;
   // Calls visit(recno, bytes) for records first..last, reading the file in large blocks.
   void for_each_record(std::uint32_t first, std::uint32_t last,
                        const std::function<void(std::uint32_t, std::string_view)>& visit) const;
@@ -81,6 +84,10 @@ class DbfFile {
   std::uint32_t header_length_ = 0;
   std::uint32_t record_length_ = 0;
 };
+
+// How many writes the tables of this process have made so far: what was read ahead before
+// the last of them may be out of date.
+std::uint64_t table_writes();
 
 // The deletion mark of a record's bytes.
 inline bool is_deleted(std::string_view record) { return !record.empty() && record[0] == '*'; }

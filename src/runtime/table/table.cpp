@@ -12,6 +12,8 @@ namespace {
 
 bool show_deleted = false;
 
+constexpr std::size_t kAheadBlock = 64 * 1024;
+
 // The exclusive update of several indexes: begun in the order of their file names (the same
 // on every workstation, so two writers never wait on each other), committed together; any
 // index begun and not committed is abandoned, which marks it for a rebuild.
@@ -98,6 +100,54 @@ std::uint32_t Table::reccount() const { return dbf_.record_count(); }
 
 bool Table::visible() const { return show_deleted || !is_deleted(record_); }
 
+void Table::set_read_ahead(bool on) {
+  read_ahead_ = on;
+  ahead_count_ = moves_since_look_ = 0;
+  ahead_.clear();
+  ahead_.shrink_to_fit();
+}
+
+bool Table::reading_ahead() const {
+  return read_ahead_ && locked_record_ == 0 && !table_locked_ && ahead_writes_ == table_writes();
+}
+
+// Whether, reading ahead, the index and count were looked at lately enough (once a block's
+// worth of moves) for this move to go without.
+bool Table::looked_lately() {
+  const std::uint32_t per_block = static_cast<std::uint32_t>(std::max<std::size_t>(1, kAheadBlock / record_length()));
+  return reading_ahead() && ++moves_since_look_ < per_block;
+}
+
+// Brings the controlling index and the record count up to date, and forgets what was read
+// ahead: a workstation may have changed it since.
+void Table::sync_order() {
+  if (Index* ix = controlling()) known_count_ = ix->sync();
+  forget_ahead();
+}
+
+void Table::forget_ahead() {
+  ahead_count_ = moves_since_look_ = 0;
+  ahead_writes_ = table_writes();
+}
+
+// Reads record recno as the current record's bytes: from the block read ahead when reading
+// ahead, otherwise from the file.
+bool Table::read(std::uint32_t recno) {
+  if (!reading_ahead()) return dbf_.read_record(recno, record_.data());
+  const std::size_t length = record_length();
+  if (recno < ahead_first_ || recno >= ahead_first_ + ahead_count_) {
+    if (recno < 1 || recno > known_count_) return false;
+    const std::uint32_t wanted = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max<std::size_t>(1, kAheadBlock / length)),
+                                                         known_count_ - recno + 1);
+    ahead_.resize(std::size_t{wanted} * length);
+    ahead_first_ = recno;
+    ahead_count_ = dbf_.read_records(recno, wanted, ahead_.data());
+    if (recno >= ahead_first_ + ahead_count_) return false;
+  }
+  std::memcpy(record_.data(), ahead_.data() + std::size_t{recno - ahead_first_} * length, length);
+  return true;
+}
+
 void Table::to_eof() {
   recno_ = known_count_ + 1;
   record_.assign(dbf_.record_length(), ' ');
@@ -112,7 +162,7 @@ bool Table::walk_natural(std::uint32_t recno, int direction) {
       refresh_count();
       if (recno > known_count_) return false;
     }
-    if (!dbf_.read_record(recno, record_.data())) return false;
+    if (!read(recno)) return false;
     if (visible()) {
       recno_ = recno;
       return true;
@@ -132,8 +182,7 @@ bool Table::walk_index(std::size_t pos, int direction) {
   const Index& ix = *controlling();
   for (; pos < ix.size(); pos = direction > 0 ? pos + 1 : pos - 1) {
     const std::uint32_t recno = ix.recno_at(pos);
-    if (recno <= known_count_ && dbf_.read_record(recno, record_.data()) && visible() &&
-        matches_entry(ix, pos, record_)) {
+    if (recno <= known_count_ && read(recno) && visible() && matches_entry(ix, pos, record_)) {
       recno_ = recno;
       return true;
     }
@@ -150,11 +199,8 @@ void Table::go_end(int direction) {
   found_ = false;
   eof_ = bof_ = false;
   Index* ix = controlling();
-  if (ix) {
-    known_count_ = ix->sync();
-  } else {
-    refresh_count();
-  }
+  sync_order();
+  if (!ix) refresh_count();
   const bool landed = ix ? walk_index(direction > 0 ? 0 : ix->size() - 1, direction)
                          : walk_natural(direction > 0 ? 1 : known_count_, direction);
   if (!landed) {
@@ -164,10 +210,13 @@ void Table::go_end(int direction) {
 }
 
 void Table::go_to(std::uint32_t recno) {
-  refresh_count();
+  if (!looked_lately()) {
+    forget_ahead();
+    refresh_count();
+  }
   found_ = false;
   eof_ = bof_ = false;
-  if (recno >= 1 && recno <= known_count_ && dbf_.read_record(recno, record_.data())) {
+  if (recno >= 1 && recno <= known_count_ && read(recno)) {
     recno_ = recno;
   } else {
     to_eof();
@@ -190,7 +239,7 @@ bool Table::step(int direction) {
 
 void Table::skip(long count) {
   found_ = false;
-  if (Index* ix = controlling()) known_count_ = ix->sync();
+  if (count == 0 || !looked_lately()) sync_order();
   if (count == 0) {
     if (!eof_ && !dbf_.read_record(recno_, record_.data())) to_eof();
     return;
@@ -228,12 +277,11 @@ bool Table::seek(const Value& key) {
     }
     wanted.resize(ix->key().length());
   }
-  known_count_ = ix->sync();
+  if (!looked_lately()) sync_order();
   for (std::size_t pos = ix->lower_bound(wanted); pos < ix->size(); ++pos) {
     if (ix->key_at(pos).substr(0, wanted.size()) != wanted) break;
     const std::uint32_t recno = ix->recno_at(pos);
-    if (recno <= known_count_ && dbf_.read_record(recno, record_.data()) && visible() &&
-        matches_entry(*ix, pos, record_)) {
+    if (recno <= known_count_ && read(recno) && visible() && matches_entry(*ix, pos, record_)) {
       recno_ = recno;
       return found_ = true;
     }

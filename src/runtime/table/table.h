@@ -2,7 +2,8 @@
 // An open dBASE III table with its indexes and its record pointer: the engine behind the
 // work areas.
 //
-// Nothing is kept between operations but the record pointer: every move reads the record
+// Nothing is kept between operations but the record pointer (and, for a walk that asks for
+// it, records read ahead; see set_read_ahead): every move reads the record
 // from the file (pread), every field written goes to the file at once (pwrite), and the
 // record count is read again from the header at every boundary of a move, so appends and
 // changes by other workstations show at the next move. Obtaining a lock reads the record
@@ -107,6 +108,14 @@ class Table {
   // without moving the record pointer.
   void scan(const std::function<void(std::uint32_t, std::string_view)>& visit);
 
+  // Read-ahead, for a walk that takes no locks on this table (a counting pass, a listing):
+  // moves and seeks take the records from blocks read ahead, and look at the index's change
+  // journal and the record count once a block instead of at every move, so another
+  // workstation's changes show block by block. A write by any table of this process, or a
+  // lock held by this open, makes every read fresh again. Off when the table is opened.
+  void set_read_ahead(bool on);
+  bool read_ahead() const { return read_ahead_; }
+
   // Locks, each tried once; a lock obtained reads the current record again. Locking the
   // current record (TableError at end of file) releases every other lock this open holds on
   // the table; the table lock covers every record.
@@ -117,6 +126,11 @@ class Table {
 
  private:
   bool visible() const;
+  bool reading_ahead() const;
+  bool looked_lately();
+  void sync_order();
+  void forget_ahead();
+  bool read(std::uint32_t recno);
   Index* controlling() const { return order_ == 0 ? nullptr : indexes_[order_ - 1].get(); }
   void refresh_count() { known_count_ = dbf_.record_count(); }
   void to_eof();
@@ -143,6 +157,25 @@ class Table {
 
   std::uint32_t locked_record_ = 0;
   bool table_locked_ = false;
+
+  bool read_ahead_ = false;
+  std::string ahead_;                 // records ahead_first_.. read in one block
+  std::uint32_t ahead_first_ = 0, ahead_count_ = 0;
+  std::uint32_t moves_since_look_ = 0;  // moves since the index and count were looked at
+  std::uint64_t ahead_writes_ = 0;      // table_writes() when the block was read
+};
+
+// Read-ahead on a table for the life of a walk that takes no locks on it.
+class ReadAhead {
+ public:
+  explicit ReadAhead(Table& table) : table_(table), was_(table.read_ahead()) { table.set_read_ahead(true); }
+  ~ReadAhead() { table_.set_read_ahead(was_); }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+ private:
+  Table& table_;
+  bool was_;
 };
 
 }  // namespace rt

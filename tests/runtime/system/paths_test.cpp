@@ -80,6 +80,18 @@ TEST_F(PathsTest, ExistingNamesAreFoundWhateverTheirCase) {
   EXPECT_EQ(find_in(root_, "Taxel22/LIQEMPRE.dbf"), work_ / "liqempre.dbf");
 }
 
+// A file the system creates gets its upper-case name in folders found whatever their case,
+// even beside another spelling of it; a missing folder keeps the name given.
+TEST_F(PathsTest, CreatedFilesGetUpperCaseNamesInFoldersFoundWhateverTheirCase) {
+  touch(root_ / "aeat/111/111221t.004");
+  EXPECT_EQ(creation_path("\\AEAT\\111\\111221T.005"), root_ / "aeat/111/111221T.005");
+  EXPECT_EQ(creation_path("\\aeat\\111\\111221t.004"), root_ / "aeat/111/111221T.004");
+  EXPECT_EQ(creation_path("Listado.prn"), work_ / "LISTADO.PRN");
+  EXPECT_EQ(creation_path("\\AEAT\\Nueva\\x.txt"), root_ / "aeat/Nueva/X.TXT");
+  EXPECT_EQ(creation_path("A:CE2022."), root_ / "DISKETTE/CE2022");
+  EXPECT_THROW((void)creation_path("\\AEAT\\..\\..\\x"), PathError);
+}
+
 TEST_F(PathsTest, NamesThatLeaveTheRootOrNameNothingAreRefused) {
   for (const char* name : {"..\\TAXEL21\\LIQEMPRE.DBF", "\\AEAT\\..\\..\\etc\\passwd", "A:..\\x", "B:X", "   "}) {
     try {
