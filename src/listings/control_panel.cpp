@@ -44,6 +44,7 @@ std::vector<Declarant> declarants_in_range() {
   const double from = vars().number("MRENTAINI");
   const double to = vars().number("MRENTAFIN");
   rt::Table& table = *areas().table(kDeclarantArea);
+  const rt::ReadAhead ahead(table);  // the panel takes no locks
   for (table.go_top(); !table.eof(); table.skip()) {
     const double number = table.get("NUMERO").number();
     if (number > to) break;

@@ -134,7 +134,7 @@ void list_declarations(const Listing& listing) {
   areas().select(number("MAREA"));
   // The listing locks nothing: the declarations and the declarants' names are read in blocks.
   const rt::ReadAhead declarations_ahead(*areas().table(number("MAREA")));
-  const rt::ReadAhead declarants_ahead(*areas().table(kDeclarants));
+  const rt::ReadAhead declarants_ahead(*areas().table(kDeclarantArea));
   const std::vector<std::uint32_t> selected = select_declarations(listing);
   if (selected.empty()) {
     warn(rt::cp("¡ NO HAY DECLARACIONES ") + listing.none_word + " ! ");

@@ -74,6 +74,7 @@ bool take_declarant(int number) {
 int count_period(const std::string& period, int first, int last) {
   const std::string model = vars().text("MMODELO");
   rt::Table& table = *areas().table(static_cast<int>(vars().number("MAREA")));
+  const rt::ReadAhead ahead(table);  // the pass locks declarants, never the declaration table
   const std::string end = declaration_key(period, model, last);
   int count = 0;
   table.seek(rt::Value(period + model));

@@ -195,11 +195,11 @@ TEST_F(InstalmentOutputTest, APlainPaperBatchOf130sIsPrintedThroughPapelliq) {
     EXPECT_EQ(std::system(command.c_str()), 0) << number;
     EXPECT_FALSE(fs::exists(office_.folder() / "PDF" / ("130ERROR." + std::string(number))));
   }
-  const std::string pages = file_bytes(printed);
+  const std::string pages = file_bytes(printed);  // UTF-8, as print systems take it
   for (const std::string line :
        {"Declarante: NIF B12345674  DECLARANTE 4 SL", "[04] 20 % del rendimiento neto .....................",
         "[19] Resultado de la autoliquidación ................                 1.800,00"})
-    EXPECT_NE(pages.find(rt::cp(line)), std::string::npos) << line;
+    EXPECT_NE(pages.find(line), std::string::npos) << line;
 
   // A bridge file cut short is not printed; its reasons go to the model's error file.
   fs::resize_file(office_.folder() / "130221T.009", 100);
