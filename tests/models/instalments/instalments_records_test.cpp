@@ -20,6 +20,7 @@
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
 #include "support/record_print_file.h"
+#include "support/record_spans.h"
 
 namespace taxelia {
 namespace {
@@ -35,30 +36,9 @@ std::string amount(const std::string& cents) { return digits(cents, 17); }
 std::string negative(const std::string& cents) { return "N" + digits(cents, 16); }
 std::string zeros(int n) { return std::string(static_cast<std::size_t>(17 * n), '0'); }
 
-struct Span {
-  std::size_t position;
-  std::size_t length;
-  std::string content;
-};
-
-// Puts the pieces together, checking that each begins where the one before ended, that its
-// content has its length and that they fill the record.
-std::string assemble(const std::vector<Span>& spans, std::size_t record_length) {
-  std::string record;
-  for (const Span& s : spans) {
-    EXPECT_EQ(s.position, record.size() + 1) << '"' << s.content << '"';
-    EXPECT_EQ(s.content.size(), s.length) << '"' << s.content << '"';
-    record += s.content;
-  }
-  EXPECT_EQ(record.size(), record_length);
-  return record;
-}
-
-std::string expected_aux() {
-  return assemble({{1, 5, "<AUX>"}, {6, 70, blanks(70)}, {76, 17, "1.1     B10101010"}, {93, 213, blanks(213)},
-                   {306, 6, "</AUX>"}},
-                  kAuxBlockLength);
-}
+using testing_support::assemble;
+using testing_support::expected_aux;
+using testing_support::Span;
 
 using Fields = std::vector<std::pair<const char*, rt::Value>>;
 

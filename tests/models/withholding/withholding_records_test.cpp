@@ -23,6 +23,7 @@
 #include "shell/program_globals.h"
 #include "output/record_file.h"
 #include "support/record_print_file.h"
+#include "support/record_spans.h"
 
 namespace taxelia {
 namespace {
@@ -35,34 +36,9 @@ std::string text(const std::string& s, std::size_t width) { return rt::padr(s, w
 std::string digits(const std::string& s, std::size_t width) { return rt::padl(s, width, '0'); }
 std::string amount(const std::string& cents) { return digits(cents, 17); }
 
-// A piece of a record as the layout gives it: 1-based position, length and content.
-struct Span {
-  std::size_t position;
-  std::size_t length;
-  std::string content;
-};
-
-// Puts the pieces together, checking that each begins where the one before ended, that its
-// content has its length and that they fill the record.
-std::string assemble(const std::vector<Span>& spans, std::size_t record_length) {
-  std::string record;
-  for (const Span& s : spans) {
-    EXPECT_EQ(s.position, record.size() + 1) << '"' << s.content << '"';
-    EXPECT_EQ(s.content.size(), s.length) << '"' << s.content << '"';
-    record += s.content;
-  }
-  EXPECT_EQ(record.size(), record_length);
-  return record;
-}
-
-std::string expected_aux() {
-  return assemble({{1, 5, "<AUX>"},
-                   {6, 70, blanks(70)},
-                   {76, 17, "1.1     B10101010"},
-                   {93, 213, blanks(213)},
-                   {306, 6, "</AUX>"}},
-                  kAuxBlockLength);
-}
+using testing_support::assemble;
+using testing_support::expected_aux;
+using testing_support::Span;
 
 // The declarant in area 2 and the declaration in area 3, each in a table of the edition's
 // structure, and the print file a record is written into, prepared as the direct output does.
