@@ -21,7 +21,7 @@
 #include "runtime/terminal/ncurses_backend.h"
 #include "shell/liq.h"
 #include "shell/migration.h"
-#include "shell/print_mode.h"
+#include "shell/host_environment.h"
 #include "shell/settings.h"
 
 namespace {
@@ -102,14 +102,14 @@ int run(const std::filesystem::path& folder) {
     std::fprintf(stderr, "taxelia: no se puede trabajar en %s: %s\n", folder.c_str(), std::strerror(errno));
     return kStartError;
   }
-  if (const auto refused = taxelia::apply_print_mode()) {
+  if (const auto refused = taxelia::apply_host_environment()) {
     std::fprintf(stderr, "taxelia: %s\n", refused->c_str());
     return kStartError;
   }
   rt::set_working_folder(std::filesystem::current_path());
   std::unique_ptr<rt::NcursesBackend> terminal;
   try {
-    terminal = std::make_unique<rt::NcursesBackend>();
+    terminal = std::make_unique<rt::NcursesBackend>(taxelia::kProgramName);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "taxelia: %s\n", e.what());
     return kStartError;

@@ -6,11 +6,11 @@
 
 #include "app/model_families.h"
 #include "paper/paper_command.h"
-#include "shell/print_mode.h"
+#include "shell/host_environment.h"
 
 int main(int argc, char** argv) {
   taxelia::register_models();
-  if (const auto refused = taxelia::apply_print_mode()) {
+  if (const auto refused = taxelia::apply_host_environment()) {
     std::cerr << "papelliq: " << *refused << "\n";
     return 1;
   }

@@ -59,8 +59,7 @@ void report(std::string_view failure) {
 bool listing_to_file() { return vars().text("MMEMIMPWIN") == "+"; }
 
 bool printer_ready() {
-  const char* configured = std::getenv("TAXELIA_PRINT_COMMAND");
-  const auto words = rt::split_command(configured != nullptr && *configured != '\0' ? configured : "lp");
+  const auto words = rt::split_command(rt::print_command());
   return !words.empty() && runnable(words.front());
 }
 

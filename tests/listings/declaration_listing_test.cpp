@@ -241,7 +241,7 @@ TEST_F(DeclarationListingTest, APrintedListingHasTheLinesOfTheFile) {
 
 TEST_F(DeclarationListingTest, APrinterNotReadyCanBeGivenUp) {
   vars().set("MMEMIMPWIN", "-");
-  ::setenv("TAXELIA_PRINT_COMMAND", (office_.root() / "no-printer").c_str(), 1);
+  rt::set_print_command((office_.root() / "no-printer").string());
   vars().set("MOPCION", "4");
   type("303");
   for (int i = 0; i < 3; ++i) press(kEnter);
@@ -266,7 +266,7 @@ TEST_F(DeclarationListingTest, AnOutputThatFailsIsToldAndNothingIsShown) {
   for (const auto& c : cases) {
     vars().set("MMEMIMPWIN", c.to_file);
     if (c.print_command != nullptr)
-      ::setenv("TAXELIA_PRINT_COMMAND", script("jammed.sh", c.print_command).c_str(), 1);
+      rt::set_print_command(script("jammed.sh", c.print_command));
     else
       std::filesystem::create_directory(office_.folder() / "LISMODEL.TXT");
     vars().set("MOPCION", "4");

@@ -28,11 +28,11 @@ class ListingTest : public PickerTest {
     v.set("MFECHA", rt::make_date(2022, 3, 15));
     v.set("MMEMIMPWIN", "+");
     v.set("MMEMDIRWIN", script("viewer.sh", "basename \"$1\" >> " + (office_.root() / "viewed").string()));
-    ::setenv("TAXELIA_PRINT_COMMAND", script("print.sh", "cat \"$1\" >> " + printed_path().string()).c_str(), 1);
+    rt::set_print_command(script("print.sh", "cat \"$1\" >> " + printed_path().string()));
     rt::printer().set_resolver([](std::string_view name) { return rt::dos_path(name); });
   }
   void TearDown() override {
-    ::unsetenv("TAXELIA_PRINT_COMMAND");
+    rt::set_print_command("lp");
     rt::printer().set_raw(false);
     PickerTest::TearDown();
   }

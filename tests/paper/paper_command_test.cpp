@@ -16,7 +16,7 @@
 
 #include "runtime/printer/printer.h"
 #include "runtime/text/cp850.h"
-#include "shell/print_mode.h"
+#include "shell/host_environment.h"
 #include "paper/bridge_fixture.h"
 
 namespace taxelia::testing {
@@ -33,9 +33,11 @@ class PaperCommandTest : public BridgeOffice {
     BridgeOffice::SetUp();
     printed_ = root() / "printed";
     ::setenv("TAXELIA_PRINT_COMMAND", stand_in("print.sh", "cat \"$1\" >> " + printed_.string()).c_str(), 1);
+    EXPECT_EQ(apply_host_environment(), std::nullopt);
   }
   void TearDown() override {
     ::unsetenv("TAXELIA_PRINT_COMMAND");
+    EXPECT_EQ(apply_host_environment(), std::nullopt);
     BridgeOffice::TearDown();
   }
 
@@ -115,13 +117,13 @@ TEST_F(PaperCommandTest, PrintsTheReturnWithTheOfficeCopyOnItsOwnPage) {
   // A raw printer gets the program's own CP850 text.
   fs::remove(printed_);
   ::setenv("TAXELIA_PRINT_MODE", "raw", 1);
-  EXPECT_EQ(apply_print_mode(), std::nullopt);
+  EXPECT_EQ(apply_host_environment(), std::nullopt);
   EXPECT_EQ(papelliq({"115", "221T", "005", "N"}), kPaperPrinted);
   EXPECT_EQ(printed(), rt::cp(page_of_entity_115("EJEMPLAR PARA EL DECLARANTE")));
   ::setenv("TAXELIA_PRINT_MODE", "RAW", 1);
-  EXPECT_NE(apply_print_mode(), std::nullopt) << "only text or raw";
+  EXPECT_NE(apply_host_environment(), std::nullopt) << "only text or raw";
   ::unsetenv("TAXELIA_PRINT_MODE");
-  EXPECT_EQ(apply_print_mode(), std::nullopt);
+  EXPECT_EQ(apply_host_environment(), std::nullopt);
   EXPECT_FALSE(rt::printer().raw());
 }
 
@@ -208,7 +210,7 @@ TEST_F(PaperCommandTest, ABridgeFileThatCannotBeReadLeavesItsReasonsAndPrintsNot
 
 TEST_F(PaperCommandTest, APrintCommandThatFailsLeavesAnErrorFile) {
   entity_115();
-  ::setenv("TAXELIA_PRINT_COMMAND", stand_in("broken.sh", "echo 'printer out of paper' >&2; exit 3").c_str(), 1);
+  rt::set_print_command(stand_in("broken.sh", "echo 'printer out of paper' >&2; exit 3"));
   EXPECT_EQ(papelliq({"115", "221T", "005", "S"}), kPaperNotPrinted);
   const std::string text = error_file("115ERROR.005");
   EXPECT_NE(text.find("No se pudo imprimir: the print command: "), std::string::npos) << text;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -19,7 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kFlushAt = 64 * 1024;
-constexpr const char* kDefaultPrintCommand = "lp";
 
 std::string system_failure(const std::string& what, const fs::path& path) {
   return what + " " + path.string() + ": " + std::strerror(errno);
@@ -40,9 +38,8 @@ int make_temporary(const char* stem, fs::path& path) {
 // standard output (job numbers and such) is dropped so it cannot disturb the screen; its error
 // output is kept for the message. Returns what went wrong, or nothing.
 std::string hand_to_print_command(const fs::path& spool) {
-  const char* configured = std::getenv("TAXELIA_PRINT_COMMAND");
-  const std::string command = configured != nullptr && *configured != '\0' ? configured : kDefaultPrintCommand;
-  if (split_command(command).empty()) return "the print command TAXELIA_PRINT_COMMAND is blank";
+  const std::string& command = print_command();
+  if (split_command(command).empty()) return "the print command is blank";
   const CommandResult result = run_quietly(command, {spool.string()});
   if (result.ok()) return {};
   return "the print command: " + result.error;
@@ -73,7 +70,16 @@ void check_position(int line, int column) {
     throw std::invalid_argument("printer position " + std::to_string(line) + "," + std::to_string(column));
 }
 
+std::string& configured_print_command() {
+  static std::string command = "lp";
+  return command;
+}
+
 }  // namespace
+
+void set_print_command(std::string command) { configured_print_command() = std::move(command); }
+
+const std::string& print_command() { return configured_print_command(); }
 
 std::string print_file_name(std::string_view name) {
   std::string text = alltrim(name);

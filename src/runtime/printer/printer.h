@@ -15,8 +15,8 @@
 // unless the port is set raw; see set_raw and print_text). On Linux the
 // port is a print job: its output is collected in a spool file and handed to the print command
 // when the job ends (end_port_job, opening a print file, or the end of the device). The command
-// is the environment variable TAXELIA_PRINT_COMMAND (default "lp"), split on blanks and run
-// without a shell, with the spool file's name as its last argument.
+// (set_print_command, default "lp") is split on blanks and run without a shell, with the spool
+// file's name as its last argument.
 //
 // A print file is written under a hidden temporary name beside it (".NAME~pid-n") and renamed
 // to its name when close_file completes it, so an interrupted program never leaves an empty or
@@ -30,6 +30,10 @@
 #include <string_view>
 
 namespace rt {
+
+// The command print jobs are handed to; the program sets it from its configuration at start-up.
+void set_print_command(std::string command);
+const std::string& print_command();
 
 // The file name a print file gets: blanks around it dropped; ".prn" added when the last part of
 // the name has no extension; a final dot ("A:CE2022.") only says "no extension" and is dropped.

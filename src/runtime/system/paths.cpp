@@ -1,7 +1,6 @@
 #include "runtime/system/paths.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -14,6 +13,7 @@ namespace {
 
 fs::path g_working;  // empty: the current directory
 fs::path g_root;     // empty: the working folder's parent
+fs::path g_diskette;  // empty: ROOT/DISKETTE
 
 fs::path absolute_folder(const fs::path& folder) {
   fs::path out = fs::absolute(folder).lexically_normal();
@@ -85,10 +85,9 @@ void set_root_folder(const fs::path& folder) { g_root = folder.empty() ? fs::pat
 
 fs::path root_folder() { return g_root.empty() ? working_folder().parent_path() : g_root; }
 
-fs::path diskette_folder() {
-  const char* drive = std::getenv("TAXELIA_DRIVE_A");
-  return drive != nullptr && *drive != '\0' ? absolute_folder(drive) : root_folder() / "DISKETTE";
-}
+void set_diskette_folder(const fs::path& folder) { g_diskette = folder.empty() ? fs::path() : absolute_folder(folder); }
+
+fs::path diskette_folder() { return g_diskette.empty() ? root_folder() / "DISKETTE" : g_diskette; }
 
 fs::path find_in(const fs::path& base, std::string_view relative) { return resolve(base, relative, relative); }
 

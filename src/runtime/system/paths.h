@@ -5,7 +5,7 @@
 // folder, "\AEAT\303\303221T.005" and "\TAXEL21\" from the root of the drive, "A:CE2022" on the
 // diskette. Here the working folder is the office's data folder, the root is a folder (by
 // default the working folder's parent, so an installation is ROOT/TAXEL22, ROOT/TAXEL21,
-// ROOT/AEAT/...), and drive A: is a folder named by the environment variable TAXELIA_DRIVE_A
+// ROOT/AEAT/...), and drive A: is a folder the program configures
 // (default ROOT/DISKETTE). Drive C: is the root.
 //
 // Folders copied from other systems often arrive in lower case, so each part of a name is
@@ -31,7 +31,9 @@ std::filesystem::path working_folder();
 void set_root_folder(const std::filesystem::path& folder);
 std::filesystem::path root_folder();
 
-// The folder of drive A: (TAXELIA_DRIVE_A, or ROOT/DISKETTE).
+// The folder of drive A: the one set, or ROOT/DISKETTE until one is set (an empty path goes
+// back to that default).
+void set_diskette_folder(const std::filesystem::path& folder);
 std::filesystem::path diskette_folder();
 
 // The Linux path of a DOS-style name. Blanks around the name are ignored, "\" and "/" both

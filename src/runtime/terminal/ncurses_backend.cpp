@@ -47,9 +47,9 @@ constexpr int kSliceMs = 100;
 
 }  // namespace
 
-NcursesBackend::NcursesBackend() {
+NcursesBackend::NcursesBackend(const std::string& program) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-    throw std::runtime_error("TAXELIA-22 necesita un terminal: arránquelo desde una ventana de terminal de al menos 80x25.");
+    throw std::runtime_error(program + " necesita un terminal: arránquelo desde una ventana de terminal de al menos 80x25.");
   std::setlocale(LC_ALL, "");
   if (initscr() == nullptr) throw std::runtime_error("no se pudo abrir el terminal");
   g_active = true;
@@ -57,7 +57,7 @@ NcursesBackend::NcursesBackend() {
     const int rows = LINES, cols = COLS;
     restore_terminal();
     throw std::runtime_error("el terminal es de " + std::to_string(cols) + "x" + std::to_string(rows) +
-                             "; TAXELIA-22 necesita al menos 80 columnas por 25 filas. Agrande la ventana y vuelva a empezar.");
+                             "; " + program + " necesita al menos 80 columnas por 25 filas. Agrande la ventana y vuelva a empezar.");
   }
   std::atexit(restore_terminal);
   // SIGINT, SIGTERM and SIGHUP end the program in order (runtime/keys/interrupt.h); these

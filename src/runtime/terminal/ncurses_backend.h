@@ -16,8 +16,8 @@ namespace rt {
 class NcursesBackend : public Backend {
  public:
   // Takes the terminal. Throws std::runtime_error with a message for the operator when the
-  // terminal cannot be used (not a terminal, smaller than 80x25).
-  NcursesBackend();
+  // terminal cannot be used (not a terminal, smaller than 80x25), naming the program.
+  explicit NcursesBackend(const std::string& program);
   ~NcursesBackend() override;
   NcursesBackend(const NcursesBackend&) = delete;
   NcursesBackend& operator=(const NcursesBackend&) = delete;

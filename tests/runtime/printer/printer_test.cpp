@@ -27,10 +27,10 @@ class PrinterTest : public ::testing::Test {
     old_tmpdir_ = tmp != nullptr ? tmp : "";
     ::setenv("TMPDIR", dir_.c_str(), 1);  // the spool goes here, where the test can see it
     printed_ = dir_ / "printed";
-    ::setenv("TAXELIA_PRINT_COMMAND", script("copy.sh", "cat \"$1\" >> " + printed_.string()).c_str(), 1);
+    rt::set_print_command(script("copy.sh", "cat \"$1\" >> " + printed_.string()));
   }
   void TearDown() override {
-    ::unsetenv("TAXELIA_PRINT_COMMAND");
+    rt::set_print_command("lp");
     if (old_tmpdir_.empty())
       ::unsetenv("TMPDIR");
     else
@@ -164,7 +164,7 @@ TEST_F(PrinterTest, APrintJobThatFailsIsReported) {
       {"   ", "blank"},
   };
   for (const auto& c : cases) {
-    ::setenv("TAXELIA_PRINT_COMMAND", c.command.c_str(), 1);
+    rt::set_print_command(c.command);
     Printer p;
     p.write("x");
     EXPECT_FALSE(p.end_port_job());

@@ -21,11 +21,11 @@ class PathsTest : public ::testing::Test {
     fs::create_directories(work_);
     set_working_folder(work_);
     set_root_folder({});
-    ::unsetenv("TAXELIA_DRIVE_A");
+    set_diskette_folder({});
   }
   void TearDown() override {
     set_working_folder(fs::current_path());
-    ::unsetenv("TAXELIA_DRIVE_A");
+    set_diskette_folder({});
   }
   void touch(const fs::path& file) {
     fs::create_directories(file.parent_path());
@@ -44,7 +44,7 @@ TEST_F(PathsTest, FoldersDefaultToTheWorkingFolderAndItsParent) {
   EXPECT_EQ(root_folder(), root_);
   set_root_folder(root_ / "otra");
   EXPECT_EQ(root_folder(), root_ / "otra");
-  ::setenv("TAXELIA_DRIVE_A", (root_ / "disco").c_str(), 1);
+  set_diskette_folder(root_ / "disco");
   EXPECT_EQ(diskette_folder(), root_ / "disco");
 }
 
