@@ -35,7 +35,7 @@ std::string digits(double number, std::size_t width) {
 
 void take_working_values() {
   auto& v = vars();
-  v.set("MEJER", kEditionYearFull);
+  v.declare("MEJER", kEditionYearFull);
   for (const PeriodPart& part : kParts) v.declare(part.working, rt::val(v.text(part.setting)));
 }
 

@@ -143,8 +143,6 @@ void F_CALCULA(std::string_view field_var) {
   }
 
   F_CIERCUAD();
-  vars().erase(kOperandVar);
-  vars().erase(kTotalVar);
   restore_confirm();
   rt::hot_keys() = saved_keys;
 }

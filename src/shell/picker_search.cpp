@@ -117,13 +117,11 @@ bool F_LOCA(std::string_view kind) {
   else
     unbind_key(rt::key::kEsc);
   const std::string text = rt::rtrim(vars().text(kTextVar));
-  vars().erase(kTextVar);
   if (rt::getlist().last_key() == rt::key::kEsc) {
     F_CIERCUAD();
     return true;
   }
   list_matches(areas().current(), kind, text);
-  vars().erase(kMoreVar);
   blank_rows(kLastRow, kLastRow);
   search_window_depth = window_depth();
   return true;

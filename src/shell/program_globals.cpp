@@ -25,7 +25,7 @@ void declare_program_globals() {
   // Numbers: the declarant and its record, work areas, counters, the range and the record
   // column.
   for (const char* name : {"MNUMERO", "MREGIS", "MREGISLIS", "MAREA", "MCANTIDAD", "MCANTIDEC", "MCOL", "MCONTALINEA",
-                           "MCURSOR", "MLONG", "M_ULTIMA_T", "MTOTHOJAS", "MRENTAINI", "MRENTAFIN", "MPERCENUM",
+                           "MCURSOR", "MLONG", "MLIN", "M_ULTIMA_T", "MTOTHOJAS", "MRENTAINI", "MRENTAFIN", "MPERCENUM",
                            "MTERCENUM", "MOPERANUM", "MNUMALTA", "MCALCOPER", "MCALCTOTAL", "MSUMRETEN"})
     v.declare(name, 0);
   for (const char* name : {"MFECHA", "MPERINI", "MPERFIN"}) v.declare(name, rt::Date{});

@@ -36,10 +36,10 @@ void move_quietly(const fs::path& from, const fs::path& to) {
 // The settings every start begins with before the file is read.
 rt::Variables start_defaults() {
   rt::Variables defaults;
-  defaults.set("MMEMIMPWIN", "+");
-  defaults.set("MMEMDIRWIN", rt::padr("C:\\WINDOWS\\NOTEPAD", kViewerWidth));
-  defaults.set("MMEMDOS", "+");
-  defaults.set("MMEMEJER", kEditionYear);  // forced after the file anyway
+  defaults.declare("MMEMIMPWIN", "+");
+  defaults.declare("MMEMDIRWIN", rt::padr("C:\\WINDOWS\\NOTEPAD", kViewerWidth));
+  defaults.declare("MMEMDOS", "+");
+  defaults.declare("MMEMEJER", kEditionYear);  // forced after the file anyway
   return defaults;
 }
 
@@ -67,7 +67,7 @@ void take_replacement(const fs::path& folder, std::vector<std::string>& notices)
 void mend_settings(const std::string& file_name, rt::Variables& vars, std::vector<std::string>& notices) {
   rt::Variables reference = settings_template();
   const rt::Variables defaults = start_defaults();
-  for (const std::string& name : defaults.names_with_prefix(kPrefix)) reference.set(name, defaults.get(name));
+  for (const std::string& name : defaults.names_with_prefix(kPrefix)) reference.declare(name, defaults.get(name));
   for (const std::string& name : reference.names_with_prefix(kPrefix)) {
     const rt::Value& wanted = reference.get(name);
     if (!vars.exists(name)) {
@@ -78,7 +78,7 @@ void mend_settings(const std::string& file_name, rt::Variables& vars, std::vecto
     } else {
       continue;
     }
-    vars.set(name, wanted);
+    vars.declare(name, wanted);
   }
 }
 
@@ -87,7 +87,7 @@ void mend_settings(const std::string& file_name, rt::Variables& vars, std::vecto
 std::vector<std::string> load_settings(const fs::path& folder) {
   auto& vars = rt::globals();
   const rt::Variables defaults = start_defaults();
-  for (const char* name : {"MMEMIMPWIN", "MMEMDIRWIN", "MMEMDOS"}) vars.set(name, defaults.get(name));
+  for (const char* name : {"MMEMIMPWIN", "MMEMDIRWIN", "MMEMDOS"}) vars.declare(name, defaults.get(name));
 
   std::vector<std::string> notices;
   if (!present(settings_file(folder, "MEM"))) move_quietly(settings_file(folder, "RES"), settings_file(folder, "MEM"));

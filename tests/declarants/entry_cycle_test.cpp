@@ -379,7 +379,7 @@ TEST_F(EntryCycleTest, TheAccountPromptProposesTheDeclarantsAccount) {
   };
   table("EMPRESAS").seek(rt::Value(kDeclarant));
   for (const auto& c : cases) {
-    vars().set("MBANCO", c.stored);
+    vars().declare("MBANCO", c.stored);
     backend_.probe([] { EXPECT_EQ(cells(23, 4, 15), "CUENTA IBAN [ES"); });
     press(kEnter);
     EXPECT_TRUE(F_BANCO());

@@ -45,7 +45,7 @@ TEST_F(ShellTest, WindowsCloseInReverseOrderAndEmptyStackIsHarmless) {
 }
 
 TEST_F(ShellTest, OptionPromptRefusesWrongChoiceWithTheBell) {
-  vars().set("MMENSAJE", " (+) Alta");
+  vars().declare("MMENSAJE", " (+) Alta");
   type("5");
   type("2");
   EXPECT_TRUE(F_OPCION("1234-"));
@@ -64,13 +64,13 @@ TEST_F(ShellTest, CorrectPromptTakesBlankAsAccept) {
 }
 
 TEST_F(ShellTest, SkipKeyAbandonsTheGroupAndMarksIt) {
-  vars().set("MA", "   ");
-  vars().set("MB", "   ");
+  vars().declare("MA", "   ");
+  vars().declare("MB", "   ");
   F_GET(10, 10, "MA", "!!!", [] { return F_WHEN(2, ""); }, [] { return F_NADA("[.]"); });
   F_GET(11, 10, "MB", "!!!");
   type(".");
   type("ZZZ");  // never read: the group was abandoned
-  vars().set("MPASA", "-");
+  vars().declare("MPASA", "-");
   F_GRUPO();
   EXPECT_EQ(cells(23, 4, 27), "En blanco no hay. [.] Salto");
   EXPECT_EQ(vars().text("M_SALTO"), "+");
@@ -79,8 +79,8 @@ TEST_F(ShellTest, SkipKeyAbandonsTheGroupAndMarksIt) {
 }
 
 TEST_F(ShellTest, BlankFirstFieldOfARepeatedLineClearsTheLine) {
-  vars().set("MCON", "   ");
-  vars().set("MIMP", 5.0);
+  vars().declare("MCON", "   ");
+  vars().declare("MIMP", 5.0);
   rt::console().screen().write(12, 0, "LINEA ANTERIOR");
   F_GET(12, 20, "MCON", "!!!", {}, [] { return F_NULO(vars().get("MCON"), 12, 0, 12, 79); });
   F_GET(12, 30, "MIMP", "999.99");
@@ -90,8 +90,8 @@ TEST_F(ShellTest, BlankFirstFieldOfARepeatedLineClearsTheLine) {
 }
 
 TEST_F(ShellTest, DisplayPassShowsAndDrops) {
-  vars().set("MX", 12.5);
-  vars().set("MPASA", "+");
+  vars().declare("MX", 12.5);
+  vars().declare("MPASA", "+");
   F_GET(5, 5, "MX", "999.99");
   F_GRUPO();
   EXPECT_EQ(cells(5, 5, 6), " 12.50");
@@ -99,8 +99,8 @@ TEST_F(ShellTest, DisplayPassShowsAndDrops) {
 }
 
 TEST_F(ShellTest, BaseFieldComputesItsQuota) {
-  vars().set("MBASE", 0.0);
-  vars().set("MCUOTA", 0.0);
+  vars().declare("MBASE", 0.0);
+  vars().declare("MCUOTA", 0.0);
   int recomputed = 0;
   F_GET(5, 5, "MBASE", "99,999,999.99", [] { return F_WHEN(4, ""); }, [&] {
     return F_CALCU(vars().number("MBASE"), "MCUOTA", 0.21, [&] { ++recomputed; });
@@ -123,7 +123,7 @@ TEST_F(ShellTest, PickerKeysStoreTheirCodes) {
                {"MNUMERO", rt::Value(5), '-', rt::Value(-1)},    {"MNUMERO", rt::Value(5), '.', rt::Value(0)},
                {"MNOMBRE", rt::Value("ABC"), '+', rt::Value("+")}, {"MNOMBRE", rt::Value("ABC"), '.', rt::Value(".")}};
   for (const auto& c : cases) {
-    vars().set(c.var, c.initial);
+    vars().declare(c.var, c.initial);
     bind_key(c.key, F_SETMENU);
     F_GET(5, 5, c.var, c.initial.is_number() ? "9999" : "!!!");
     press(c.key);
@@ -134,7 +134,7 @@ TEST_F(ShellTest, PickerKeysStoreTheirCodes) {
 }
 
 TEST_F(ShellTest, PageKeysAtAPickerOnlyRing) {
-  vars().set("MNUMERO", 0);
+  vars().declare("MNUMERO", 0);
   bind_key(rt::key::kPgDn, F_SETMENU);
   F_GET(5, 5, "MNUMERO", "999");
   press(rt::key::kPgDn);
@@ -149,7 +149,7 @@ TEST_F(ShellTest, PageKeysAtAPickerOnlyRing) {
 class CalculatorTest : public ShellTest {
  protected:
   double run(double initial, const char* picture, const std::function<void()>& keys) {
-    vars().set("MIMPORTE", initial);
+    vars().declare("MIMPORTE", initial);
     F_GET(5, 40, "MIMPORTE", picture, [] { return F_WHEN(4, ""); });
     press('+');
     keys();

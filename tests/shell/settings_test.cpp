@@ -89,7 +89,7 @@ TEST_F(SettingsTest, StartUpMovesTemplateAndReplacementIntoPlace) {
 
 TEST_F(SettingsTest, FileValuesOverrideTheDefaultsAndAddToTheGlobals) {
   put("LIQMEMOR.MEM", "4T");
-  rt::globals().set("MOPCION", " ");
+  rt::globals().declare("MOPCION", " ");
   load_settings(dir_);
   auto& g = rt::globals();
   EXPECT_EQ(g.text("MMEMIMPWIN"), "+");
@@ -118,7 +118,7 @@ TEST_F(SettingsTest, MissingOrDamagedSettingsStopTheStart) {
       EXPECT_NE(message.find(part), std::string::npos) << message;
   }
   std::ofstream(dir_ / "LIQMEMOR.MEM") << "no es un fichero de variables";
-  rt::globals().set("MMEMTRIM", "2T");
+  rt::globals().declare("MMEMTRIM", "2T");
   try {
     load_settings(dir_);
     ADD_FAILURE() << "a damaged file was accepted";
@@ -132,11 +132,11 @@ TEST_F(SettingsTest, MissingOrDamagedSettingsStopTheStart) {
 // first time a screen reads it: it takes the edition's value, and the operator is told which.
 TEST_F(SettingsTest, ASettingMissingOrOfAnotherTypeTakesTheEditionsValueWithANotice) {
   rt::Variables file = settings_template();
-  file.set("MMEMPAGINA", "66");   // text where a number belongs
-  file.set("MMEMCOLOR", 1);       // a number where a text belongs
+  file.declare("MMEMPAGINA", "66");   // text where a number belongs
+  file.declare("MMEMCOLOR", 1);       // a number where a text belongs
   file.erase("MMEMCURSOR");       // missing
   file.erase("MMEMDOS");          // missing, but has its start default
-  file.set("MMEMDIRWIN", true);   // wrong type: the start default, not the template's
+  file.declare("MMEMDIRWIN", true);   // wrong type: the start default, not the template's
   std::string error;
   ASSERT_TRUE(rt::save_memfile(dir_ / "LIQMEMOR.MEM", file, "MMEM", error)) << error;
 

@@ -157,26 +157,26 @@ class TaxIdFieldTest : public ShellTest {
   }
   void SetUp() override {
     ShellTest::SetUp();
-    vars().set("MDECLANIF", std::string(9, ' '));
-    vars().set("MNOMBRE", std::string(5, ' '));
+    vars().declare("MDECLANIF", std::string(9, ' '));
+    vars().declare("MNOMBRE", std::string(5, ' '));
   }
 };
 
 TEST_F(TaxIdFieldTest, ValidationsWriteBackThroughListIndexes) {
-  vars().set("A_REPRENIF", rt::List{rt::Value("         "), rt::Value("X1234567 ")});
-  vars().set("MNUM", 2);
+  vars().declare("A_REPRENIF", rt::List{rt::Value("         "), rt::Value("X1234567 ")});
+  vars().declare("MNUM", 2);
   EXPECT_FALSE(F_NIFNIE("A_REPRENIF[MNUM]"));
   EXPECT_EQ(vars().text("A_REPRENIF[MNUM]"), "X1234567L");
   EXPECT_TRUE(F_NIFNIE("A_REPRENIF[MNUM]"));
-  vars().set("MNUM", 1);
+  vars().declare("MNUM", 1);
   EXPECT_TRUE(F_NIFNIE("A_REPRENIF[MNUM]"));
   EXPECT_EQ(vars().text("A_REPRENIF[MNUM]"), "         ");
 
-  vars().set("MNIF", "B12345674");
+  vars().declare("MNIF", "B12345674");
   EXPECT_FALSE(F_NIFNIE("MNIF"));
   EXPECT_TRUE(F_NIFCIF("MNIF"));
   EXPECT_EQ(vars().text("MNIF"), "B12345674");
-  vars().set("MNIF", "1234567L  ");  // a variable wider than the identifier keeps its width
+  vars().declare("MNIF", "1234567L  ");  // a variable wider than the identifier keeps its width
   EXPECT_TRUE(F_NIFCIF("MNIF"));
   EXPECT_EQ(vars().text("MNIF"), "01234567L ");
   EXPECT_EQ(backend_.bells(), 0);
@@ -194,14 +194,14 @@ TEST_F(TaxIdFieldTest, RefusalsRingOnlyForAWrongEntityLetterOrTooManyDigits) {
       {"123456789", 1, "NIF incorrecto: el número tiene más de 8 cifras"},
   };
   for (const auto& c : cases) {
-    vars().set("MNIF", c.typed);
+    vars().declare("MNIF", c.typed);
     const int before = backend_.bells();
     EXPECT_FALSE(F_NIFCIF("MNIF")) << c.typed;
     EXPECT_EQ(vars().text("MNIF"), c.typed);
     EXPECT_EQ(backend_.bells() - before, c.bells) << c.typed;
     EXPECT_EQ(rt::rtrim(row(23)).substr(4), c.message) << c.typed;
   }
-  vars().set("MNIF", "123456789");
+  vars().declare("MNIF", "123456789");
   EXPECT_FALSE(F_NIFNIE("MNIF"));
   EXPECT_EQ(vars().text("MNIF"), "123456789");
 }

@@ -77,12 +77,12 @@ void Variables::declare(std::string_view name, Value initial) {
 }
 
 void Variables::set(std::string_view name, Value value) {
-  if (Value* v = find(name)) {
-    *v = std::move(value);
-    return;
-  }
-  if (name.find('[') != std::string_view::npos) ref(name);  // an element of a missing list: the error
-  vars_.emplace(upper(alltrim(name)), std::move(value));
+  Value* v = find(name);
+  if (v == nullptr) throw std::logic_error("variable " + std::string(name) + " was never declared");
+  if (!v->is_nil() && v->type() != value.type())
+    throw std::logic_error("variable " + std::string(name) + " holds " + type_name(v->type()) + ", not " +
+                           type_name(value.type()));
+  *v = std::move(value);
 }
 
 void Variables::erase(std::string_view name) {

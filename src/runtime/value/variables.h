@@ -25,7 +25,9 @@ class Variables {
   // Creates a plain variable with its type and first value (or gives an existing one a new
   // type and value).
   void declare(std::string_view name, Value initial);
-  // Assigns, creating a plain variable when it does not exist (an indexed name needs the list).
+  // Assigns a value of the variable's type (a variable or element holding NIL takes any).
+  // A name never declared, or a value of another type, is a programming error and throws
+  // std::logic_error naming the variable: a mistyped name never becomes a new variable.
   void set(std::string_view name, Value value);
   // The variable itself, for a routine that reads or changes it many times; std::logic_error
   // when it does not exist.

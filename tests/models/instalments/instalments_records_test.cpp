@@ -18,6 +18,7 @@
 #include "runtime/text/strings.h"
 #include "runtime/value/date.h"
 #include "runtime/value/variables.h"
+#include "shell/program_globals.h"
 #include "shell/locking.h"
 #include "support/record_print_file.h"
 #include "support/record_spans.h"
@@ -45,11 +46,11 @@ using Fields = std::vector<std::pair<const char*, rt::Value>>;
 class InstalmentRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::globals().clear();
+    reset_program_state();
     open(2, "LIQEMPRE", tables::liqempre(), "EMPRESAS");
     open(kIncomeArea, "LIQFRACC", tables::liqfracc(), "FRACC");
     open(kCorporateArea, "LIQSOCIE", tables::liqsocie(), "SOCIE");
-    rt::globals().set("MMEMEJER", "22");
+    rt::globals().declare("MMEMEJER", "22");
   }
   void TearDown() override { areas().close_all(); }
 

@@ -26,6 +26,19 @@ TEST(Variables, MissingOrOutOfRangeFailsLoudly) {
   EXPECT_THROW(v.text("MI"), std::logic_error);  // a number read as text
 }
 
+TEST(Variables, OnlyDeclaredNamesTakeValuesOfTheirType) {
+  Variables v;
+  v.declare("MMEMPAGINA", 66);
+  EXPECT_THROW(v.set("MMEMPAGIAN", 72), std::logic_error) << "a typo is never a new variable";
+  EXPECT_FALSE(v.exists("MMEMPAGIAN"));
+  EXPECT_THROW(v.set("MMEMPAGINA", "72"), std::logic_error) << "a number stays a number";
+  EXPECT_EQ(v.number("MMEMPAGINA"), 66);
+  v.declare("A_X", List{Value(), Value(1)});
+  v.set("A_X[1]", "uno");  // an element holding NIL takes any value
+  EXPECT_THROW(v.set("A_X[2]", "dos"), std::logic_error);
+  EXPECT_EQ(v.text("A_X[1]"), "uno");
+}
+
 TEST(Variables, PrefixListingIsSortedByName) {
   Variables v;
   v.declare("MMEMTRIM", "1T");
