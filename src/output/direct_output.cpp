@@ -32,7 +32,8 @@ rt::Screen& screen() { return rt::console().screen(); }
 
 void show_explanation(const std::string& model, const std::string& number) {
   F_CENTRA(3, 1, 78, " 1.x.I.- PREPARACION FICHERO INTERNET : MODELO " + model + " ");
-  const std::string file = "\\Aeat\\" + model + "\\" + model + vars().text("MPERIODO") + "." + number;
+  const std::string period = file_name_period(model_entry(model), vars().text("MPERIODO"));
+  const std::string file = "\\Aeat\\" + model + "\\" + model + period + "." + number;
   screen().write(6, kTextCol, rt::cp("Con esta opción se prepara el fichero en formato BOE"));
   screen().write(7, kTextCol, file + " del disco servidor del programa");
   screen().write(8, kTextCol, rt::cp("que podrá importar desde la página web :"));
@@ -51,8 +52,10 @@ bool ask_prepare() {
 // Writes the internet file; false (the reason shown) when it could not be written.
 bool write_internet_file(const std::string& model, const RecordLayout& record, rt::Table& declaration,
                          const std::string& number) {
-  const std::string period = declaration.get("PERIODO").text();
-  const std::string file = agency_file_name(model, period, number);
+  const ModelEntry& entry = model_entry(model);
+  const std::string key = declaration.get("PERIODO").text();
+  const std::string file = agency_file_name(model, file_name_period(entry, key), number);
+  const std::string period = envelope_period(entry, key);
   vars().set("MOPCION", "6");
   vars().set("MINTERNET", "+");
   vars().set("M_DISCO", file);

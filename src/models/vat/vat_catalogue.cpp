@@ -1,5 +1,6 @@
 #include <array>
 
+#include "models/vat/summary_390.h"
 #include "models/vat/vat.h"
 
 namespace taxelia {
@@ -29,7 +30,8 @@ std::span<const ModelEntry> vat_models() {
        .obligation = {LetterField::Iva, "ABCDEFGH", Match::AnyLetter, true},
        .panel = LetterRule{LetterField::Iva, "ABCDEFGH", Match::AnyLetter, true},
        .outputs = {.internet = true},
-       .amounts = {.width = 17}},
+       .amounts = {.width = 17},
+       .record = record_390},
   }};
   return entries;
 }
