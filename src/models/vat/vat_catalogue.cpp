@@ -31,6 +31,7 @@ std::span<const ModelEntry> vat_models() {
        .panel = LetterRule{LetterField::Iva, "ABCDEFGH", Match::AnyLetter, true},
        .outputs = {.internet = true},
        .amounts = {.width = 17},
+       .entry = M390,
        .record = record_390},
   }};
   return entries;
