@@ -10,7 +10,7 @@
 
 #include "models/vat/summary_390.h"
 #include "models/vat/summary_390_activities.h"
-#include "models/vat/summary_390_simplified.h"
+#include "models/vat/simplified_rows.h"
 #include "output/field_output.h"
 #include "output/record_file.h"
 #include "runtime/text/strings.h"
@@ -299,15 +299,22 @@ Pieces page_4() {
 
 // ---- page 5: the simplified regime ----
 
-SimplifiedRow row_of(const RecordContext& c, int row) { return unpack_simplified(txt(c, "SIM" + std::to_string(row)), row); }
 std::string packed_row(const RecordContext& c, int row) { return txt(c, "SIM" + std::to_string(row)); }
 double row_quota(const RecordContext& c, int row) { return num(c, "SIMCUO" + std::to_string(row)); }
+SimplifiedRow row_of(const RecordContext& c, int row) {
+  return unpack_simplified_row(row, packed_row(c, row), row_quota(c, row), 0);
+}
+// A row is written when its epigraph (module rows: first three characters) or its code (income
+// rows: first two) is given.
+bool code_blank(const RecordContext& c, int row) {
+  return rt::is_blank(rt::substr(packed_row(c, row), 1, is_module_row(row) ? 3 : 2));
+}
 
 // The rows written in the slots of a kind: rows first..last whose code is given, at most `slots`.
 std::vector<int> slotted_rows(const RecordContext& c, int first, int last, std::size_t slots) {
   std::vector<int> rows;
   for (int r = first; r <= last && rows.size() < slots; ++r)
-    if (!simplified_code_blank(packed_row(c, r), r)) rows.push_back(r);
+    if (!code_blank(c, r)) rows.push_back(r);
   return rows;
 }
 
@@ -323,27 +330,27 @@ constexpr std::size_t kIncomeSlot = 76;
 // quotas, the reduction, the amount deducted before the index, the index, the quota after it,
 // the percentage, the addition, the minimum quota and the row's quota.
 std::string module_slot(const RecordContext& c, int row) {
-  const std::string packed = rt::padr(packed_row(c, row), kSimplifiedRowLength);
+  const std::string packed = rt::padr(packed_row(c, row), kPackedRowLength);
   const SimplifiedRow r = row_of(c, row);
   std::string out = activity_epigraph(packed.substr(0, 5));
   for (std::size_t k = 0; k < 7; ++k)
-    out += r.mod[k] == 0 && r.imp[k] == 0 ? std::string(27, '0')
-                                         : count_text(r.mod[k] * 100, 10) + amount_text(r.imp[k]);
+    out += r.units[k] == 0 && r.amounts[k] == 0 ? std::string(27, '0')
+                                                : count_text(r.units[k] * 100, 10) + amount_text(r.amounts[k]);
   const double index = rt::val(packed.substr(148, 5));
   const double percentage = rt::val(packed.substr(154, 2));
-  out += amount_text(r.imp[7]) + amount_text(num(c, "SIMREDU" + std::to_string(row))) + amount_text(r.imp[8]) +
-         count_text(index * 100, 3) + amount_text(r.imp[9]) + count_text(percentage * 100, 5) +
-         amount_text(r.imp11) + amount_text(cents(cents(r.imp[7] * r.ind1 * r.ind2 / 100) + r.imp11)) +
+  out += amount_text(r.imp(8)) + amount_text(num(c, "SIMREDU" + std::to_string(row))) + amount_text(r.imp(9)) +
+         count_text(index * 100, 3) + amount_text(r.imp(10)) + count_text(percentage * 100, 5) +
+         amount_text(r.imp(11)) + amount_text(cents(cents(r.imp(8) * r.index * r.percentage / 100) + r.imp(11))) +
          amount_text(row_quota(c, row));
   return out;
 }
 
 std::string income_slot(const RecordContext& c, int row) {
-  const std::string packed = rt::padr(packed_row(c, row), kSimplifiedRowLength);
+  const std::string packed = rt::padr(packed_row(c, row), kPackedRowLength);
   const SimplifiedRow r = row_of(c, row);
-  return rt::padl(rt::alltrim(packed.substr(0, 2)), 2, '0') + amount_text(r.mod[0]) +
-         count_text(rt::val(packed.substr(148, 6)) * 100000, 6) + amount_text(r.imp[7]) +
-         amount_text(r.imp[8]) + amount_text(row_quota(c, row));
+  return rt::padl(rt::alltrim(packed.substr(0, 2)), 2, '0') + amount_text(r.mod(1)) +
+         count_text(rt::val(packed.substr(148, 6)) * 100000, 6) + amount_text(r.imp(8)) +
+         amount_text(r.imp(9)) + amount_text(row_quota(c, row));
 }
 
 const Names kSimplifiedAccrued = {"SIMDEVADQ", "SIMDEVSUJ", "SIMDEVINM"};

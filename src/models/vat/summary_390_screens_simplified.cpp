@@ -6,7 +6,7 @@
 
 #include "models/vat/summary_390_fields.h"
 #include "models/vat/summary_390_screens.h"
-#include "models/vat/summary_390_simplified.h"
+#include "models/vat/simplified_rows.h"
 #include "runtime/form/getlist.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/strings.h"
@@ -158,15 +158,15 @@ EntryField further_quota(int row, const char* var) {
 void pack_rows(int first, int last) {
   for (int r = first; r <= last; ++r) {
     SimplifiedRow row;
-    row.code = vars().text(item("A_EPIG", r));
-    for (int k = 1; k <= 7; ++k) row.mod[static_cast<std::size_t>(k - 1)] = at(mod(k), r);
-    for (int k = 1; k <= 10; ++k) row.imp[static_cast<std::size_t>(k - 1)] = at(imp(k), r);
-    row.ind1 = at("A_IND1", r);
-    row.ind2 = at("A_IND2", r);
-    row.imp11 = at(imp(11), r);
-    const auto packed = pack_simplified(row, r);
+    row.epigraph = vars().text(item("A_EPIG", r));
+    for (int k = 1; k <= 7; ++k) row.mod(k) = at(mod(k), r);
+    for (int k = 1; k <= 11; ++k) row.imp(k) = at(imp(k), r);
+    row.index = at("A_IND1", r);
+    row.percentage = at("A_IND2", r);
+    std::string what;
+    const auto packed = pack_simplified_row(r, row, &what);
     if (!packed) {
-      warn("FILA " + std::to_string(r) + " DEMASIADO GRANDE: NO SE GUARDA");
+      warn("FILA " + std::to_string(r) + ": " + what + " NO CABE, NO SE GUARDA");
       continue;
     }
     vars().set("MSIM" + std::to_string(r), *packed);
@@ -192,30 +192,31 @@ bool simplified_block_applies() {
 }
 
 void unpack_simplified_rows() {
-  std::vector<rt::List> lists(23);
-  for (int r = 1; r <= kSimplifiedRows; ++r) {
-    const SimplifiedRow row = unpack_simplified(vars().text("MSIM" + std::to_string(r)), r);
-    const bool module = is_module_row(r);
-    lists[0].emplace_back(module && rt::is_blank(rt::substr(row.code, 1, 3)) ? std::string(kEmptyEpigraph)
-                                                                              : rt::padr(row.code, module ? 5 : 2));
-    for (std::size_t k = 0; k < 7; ++k) lists[1 + k].emplace_back(row.mod[k]);
-    for (std::size_t k = 0; k < 10; ++k) lists[8 + k].emplace_back(row.imp[k]);
-    lists[18].emplace_back(row.imp11);
-    lists[19].emplace_back(module && row.ind1 == 0 ? 1.0 : row.ind1);
-    lists[20].emplace_back(row.ind2);
-    lists[21].emplace_back(number("MSIMCUO" + std::to_string(r)));
-    lists[22].emplace_back(module ? number("MSIMREDU" + std::to_string(r)) : 0.0);
-  }
   std::vector<std::string> names{"A_EPIG"};
   for (int k = 1; k <= 7; ++k) names.push_back(mod(k));
   for (int k = 1; k <= 11; ++k) names.push_back(imp(k));
   for (const char* n : {"A_IND1", "A_IND2", "A_CUOT", "A_REDU"}) names.emplace_back(n);
+  std::vector<rt::List> lists(names.size());
+  for (int r = 1; r <= kSimplifiedRows; ++r) {
+    const bool module = is_module_row(r);
+    const std::string n = std::to_string(r);
+    const SimplifiedRow row = unpack_simplified_row(r, vars().text("MSIM" + n), number("MSIMCUO" + n),
+                                                    module ? number("MSIMREDU" + n) : 0.0);
+    const bool no_epigraph = module && rt::is_blank(rt::substr(row.epigraph, 1, 3));
+    lists[0].emplace_back(no_epigraph ? std::string(kEmptyEpigraph) : rt::padr(row.epigraph, module ? 5 : 2));
+    for (int k = 1; k <= 7; ++k) lists[static_cast<std::size_t>(k)].emplace_back(row.mod(k));
+    for (int k = 1; k <= 11; ++k) lists[static_cast<std::size_t>(7 + k)].emplace_back(row.imp(k));
+    lists[19].emplace_back(row.index);
+    lists[20].emplace_back(row.percentage);
+    lists[21].emplace_back(row.quota);
+    lists[22].emplace_back(row.reduction);
+  }
   for (std::size_t n = 0; n < names.size(); ++n) vars().declare(names[n], std::move(lists[n]));
 }
 
 void clear_simplified_rows() {
   for (int r = 1; r <= kSimplifiedRows; ++r) {
-    vars().set("MSIM" + std::to_string(r), std::string(kSimplifiedRowLength, ' '));
+    vars().set("MSIM" + std::to_string(r), std::string(kPackedRowLength, ' '));
     set("MSIMCUO" + std::to_string(r), 0);
   }
   set("MLIQSIM", 0);
