@@ -3,14 +3,21 @@
 // blocks that do not apply cleared.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "models/vat/summary_390.h"
+#include "output/direct_output.h"
+#include "runtime/printer/printer.h"
+#include "runtime/system/paths.h"
 #include "runtime/form/picture.h"
 #include "runtime/text/strings.h"
+#include "shell/menus.h"
 #include "shell/picker_fixture.h"
+#include "support/file_bytes.h"
 
 namespace taxelia::testing {
 namespace {
@@ -26,8 +33,11 @@ class SummaryEntryTest : public PickerTest {
     vars().set("MMEMDOS", "+");
     vars().set("MMEMTRIM", "4T");
     vars().set("MMEMMES", "12");
+    connect_routine("IMPDIREC", IMPDIREC);  // the finishing question's direct output
+    rt::printer().set_resolver([](std::string_view name) { return rt::dos_path(name); });
   }
   void TearDown() override {
+    rt::printer().set_resolver([](std::string_view name) { return std::filesystem::path(name); });
     F_CIERRA();
     PickerTest::TearDown();
   }
@@ -74,6 +84,26 @@ TEST_F(SummaryEntryTest, AccumulatingSavesTheYearWithoutRevisingAndTakesTheDecla
   EXPECT_DOUBLE_EQ(t.get("COECOM").number(), 100);
   EXPECT_DOUBLE_EQ(t.get("RESULTCOM").number(), -210);
   EXPECT_TRUE(rt::is_blank(t.get("SIM1").text()));  // no simplified regime: the rows stored blank
+}
+
+TEST_F(SummaryEntryTest, FinishedWithPTheYearsFileIsWrittenAtOnceAndMarkedPrinted) {
+  declarant({{"IVA", "GH"}});  // exempt: the first screen and the four result screens
+  const auto file = office_.root() / "AEAT" / "390" / "3902022.005";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file.parent_path() / "3902022.PDF") << "an earlier copy";
+  keys("+" + accept(5) + "+" "P");
+  backend_.probe([] {
+    EXPECT_NE(row(3).find(" 1.x.I.- PREPARACION INTERNET FICHERO: MODELO 390 "), std::string::npos);
+    EXPECT_EQ(cells(7, 10, 21), "\\Aeat\\390\\3902022.005");
+  });
+  keys(" " "+");
+  M390();
+  const std::string written = testing_support::file_bytes(file);
+  EXPECT_TRUE(written.starts_with("<T390020220A0000><AUX>")) << written.substr(0, 40);
+  EXPECT_TRUE(written.ends_with("</T39006000></T390020220A0000>"));
+  EXPECT_EQ(written.size(), 17 + 311 + 1187 + 828 + 18u);  // pages 1 and 6 only
+  EXPECT_FALSE(std::filesystem::exists(file.parent_path() / "3902022.PDF"));
+  EXPECT_EQ(stored().get("ESTADO").text(), "+ ");
 }
 
 TEST_F(SummaryEntryTest, EditingTheStoredFiguresProposesQuotasAtTheLinesRateOnlyForABaseThatChanged) {
