@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "models/vat/summary_390.h"
+#include "output/batch_members.h"
 #include "output/direct_output.h"
 #include "runtime/printer/printer.h"
 #include "runtime/system/paths.h"
@@ -86,7 +87,7 @@ TEST_F(SummaryEntryTest, AccumulatingSavesTheYearWithoutRevisingAndTakesTheDecla
   EXPECT_TRUE(rt::is_blank(t.get("SIM1").text()));  // no simplified regime: the rows stored blank
 }
 
-TEST_F(SummaryEntryTest, FinishedWithPTheYearsFileIsWrittenAtOnceAndMarkedPrinted) {
+TEST_F(SummaryEntryTest, FinishedWithPTheYearsFileIsWrittenAtOnceAndTheInternetBatchWritesTheSame) {
   declarant({{"IVA", "GH"}});  // exempt: the first screen and the four result screens
   const auto file = office_.root() / "AEAT" / "390" / "3902022.005";
   std::filesystem::create_directories(file.parent_path());
@@ -104,6 +105,15 @@ TEST_F(SummaryEntryTest, FinishedWithPTheYearsFileIsWrittenAtOnceAndMarkedPrinte
   EXPECT_EQ(written.size(), 17 + 311 + 1187 + 828 + 18u);  // pages 1 and 6 only
   EXPECT_FALSE(std::filesystem::exists(file.parent_path() / "3902022.PDF"));
   EXPECT_EQ(stored().get("ESTADO").text(), "+ ");
+
+  // The internet batch's member writes the same file, named for the year.
+  std::filesystem::remove(file);
+  vars().set("MPERIODO", "22  ");
+  vars().set("MAREA", 6);
+  vars().set("MINTERNET", "+");
+  vars().set("MCANTIDEC", -1);
+  ASSERT_TRUE(F_PAPEL("390"));
+  EXPECT_EQ(testing_support::file_bytes(file), written);
 }
 
 TEST_F(SummaryEntryTest, EditingTheStoredFiguresProposesQuotasAtTheLinesRateOnlyForABaseThatChanged) {
