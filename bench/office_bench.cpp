@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model_families.h"
 #include "app/routines.h"
 #include "demo/demo_office.h"
 #include "edition/install.h"
@@ -231,6 +232,7 @@ void measure(const fs::path& root, int declarants, double empty_start_up) {
 }  // namespace
 
 int main() {
+  taxelia::register_models();
   std::string pattern = (fs::temp_directory_path() / "taxbench-office-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) die("cannot make a temporary folder");
   const fs::path root = pattern;
