@@ -10,7 +10,8 @@
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
-#include "shell/table_set.h"
+#include "edition/table_registry.h"
+#include "runtime/system/paths.h"
 
 namespace taxelia::vat303 {
 namespace {
@@ -39,23 +40,32 @@ std::string annual_text(std::string_view name) {
   return it == annual().end() ? std::string() : it->second.text();
 }
 
-// Reads the declarant's 390 of the year into annual(), in area 6 (where LIQ390 is opened when
-// another table holds it, and that table put back afterwards). Without the record the 303
-// cannot be filed: its pages 4 and 5 would be empty.
+void keep(const rt::Table& table) {
+  for (std::size_t pos = 1; pos <= table.field_count(); ++pos) annual().emplace(table.field(pos).name, table.get(pos));
+}
+
+// Reads the declarant's 390 of the year into annual(): from area 6 when the 390 is open there,
+// otherwise from an open of its own walked in blocks read ahead, which leaves the table set as
+// it is (a batch of a whole office reads one 390 for each exempt declarant). Without the
+// record the 303 cannot be filed: its pages 4 and 5 would be empty.
 void read_annual_summary(const RecordContext& c) {
-  auto& a = areas();
-  const std::string held = a.alias(kAnnualArea);
-  const int selected = a.selected();
-  if (held != "LIQ390") open_in_area(kAnnualArea, "LIQ390", "LIQ390");
-  rt::Table& table = *a.table(kAnnualArea);
-  const int number = static_cast<int>(c.declaration.get("EMPRESA").number());
-  const std::string key = declaration_key(rt::globals().text("MMEMEJER") + "  ", "390", number);
   annual().clear();
-  const bool found = find_declaration(table, key) != 0;
-  if (found)
-    for (std::size_t pos = 1; pos <= table.field_count(); ++pos) annual().emplace(table.field(pos).name, table.get(pos));
-  if (held == "SOCIE") open_in_area(kAnnualArea, "LIQSOCIE", "SOCIE");
-  a.select(selected);
+  const int number = static_cast<int>(c.declaration.get("EMPRESA").number());
+  const std::string period = rt::globals().text("MMEMEJER") + "  ";
+  bool found = false;
+  if (areas().alias(kAnnualArea) == "LIQ390") {
+    rt::Table& table = *areas().table(kAnnualArea);
+    found = find_declaration(table, declaration_key(period, "390", number)) != 0;
+    if (found) keep(table);
+  } else {
+    rt::Table table(rt::dos_path(table_spec("LIQ390").name + ".DBF"));
+    table.set_read_ahead(true);
+    for (table.go_top(); !table.eof() && !found; table.skip(1)) {
+      found = table.get("PERIODO").text() == period && table.get("MODELO").text() == "390" &&
+              static_cast<int>(table.get("EMPRESA").number()) == number;
+      if (found) keep(table);
+    }
+  }
   if (!found) throw std::runtime_error(rt::cp("¡ FALTA EL RESUMEN ANUAL 390 !"));
 }
 

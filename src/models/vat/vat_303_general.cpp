@@ -32,7 +32,7 @@ std::vector<EntryField> line(int row, int rate_col, const std::string& base, con
           {row, 49, quota, kQuotaPicture, help(6), recalculating(F_320)}};
 }
 
-std::vector<EntryField> pair(int row, const std::string& base, const std::string& quota, int base_col = 21) {
+std::vector<EntryField> base_and_quota(int row, const std::string& base, const std::string& quota, int base_col = 21) {
   return {{row, base_col, base, kBasePicture, help(6), base_col == 21 ? release_calculator() : recalculating(F_320)},
           {row, 49, quota, kQuotaPicture, help(6), recalculating(F_320)}};
 }
@@ -50,12 +50,12 @@ EntryScreen accrued_screen() {
   s.groups.push_back(group_of({line(7, 39, "MBASIVA1", "MTIPIVA1", "MCUOIVA1", "99.99"),
                                line(8, 39, "MBASIVA2", "MTIPIVA2", "MCUOIVA2", "99.99"),
                                line(9, 39, "MBASIVA3", "MTIPIVA3", "MCUOIVA3", "99.99")}));
-  s.groups.push_back(group_of({pair(11, "MBASIVAADQ", "MCUOIVAADQ"), pair(12, "MBASINVSUJ", "MCUOINVSUJ"),
-                               pair(13, "MBASMODGEN", "MCUOMODGEN")}));
+  s.groups.push_back(group_of({base_and_quota(11, "MBASIVAADQ", "MCUOIVAADQ"), base_and_quota(12, "MBASINVSUJ", "MCUOINVSUJ"),
+                               base_and_quota(13, "MBASMODGEN", "MCUOMODGEN")}));
   s.groups.push_back(group_of({line(15, 40, "MBASREQ1", "MTIPREQ1", "MCUOREQ1", "9.99"),
                                line(16, 40, "MBASREQ2", "MTIPREQ2", "MCUOREQ2", "9.99"),
                                line(17, 40, "MBASREQ3", "MTIPREQ3", "MCUOREQ3", "9.99"),
-                               pair(18, "MBASMODREC", "MCUOMODREC")}));
+                               base_and_quota(18, "MBASMODREC", "MCUOMODREC")}));
   s.recompute = [] { F_320(); };
   s.applies = general_regime;
   return s;
@@ -66,7 +66,7 @@ EntryScreen deductible_screen() {
   FieldGroup lines;
   int row = 7;
   for (const char* name : {"DEDINT", "DEDINI", "DEDIMP", "DEDIMI", "DEDADQ", "DEDADI", "RECDED"}) {
-    for (EntryField& f : pair(row++, std::string("MBAS") + name, std::string("MCUO") + name, 31)) lines.fields.push_back(f);
+    for (EntryField& f : base_and_quota(row++, std::string("MBAS") + name, std::string("MCUO") + name, 31)) lines.fields.push_back(f);
   }
   s.groups.push_back(std::move(lines));
   s.groups.push_back({{14, 49, "MCUODEDCOM", kQuotaPicture, help(6), recalculating(F_320)},

@@ -4,7 +4,31 @@
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
 
+#include <optional>
+
 namespace taxelia::vat303 {
+namespace {
+
+struct Figures {
+  std::optional<Vat303Result> result;
+  std::optional<std::array<SimplifiedRow, kSimplifiedRows>> rows;
+};
+
+Figures& figures() {
+  static Figures f;
+  return f;
+}
+
+}  // namespace
+
+Piece record_start_tag() {
+  Piece p = tag("<T30301000>");
+  p.render = [](const RecordContext&) {
+    figures() = {};
+    return std::string("<T30301000>");
+  };
+  return p;
+}
 
 Piece amount(std::string field) { return amount_field(std::move(field), kAmount); }
 
@@ -44,8 +68,11 @@ double field(const RecordContext& c, std::string_view name) { return c.declarati
 bool refund_requested(const RecordContext& c) { return c.declaration.get("DEVOLUCIO").text() == "+"; }
 
 Vat303Result result_of(const RecordContext& c) {
-  return vat303_result(
-      vat303_input([&c](std::string_view name) { return field(c, name); }, c.declaration.get("DEVOLUCIO").text()));
+  std::optional<Vat303Result>& result = figures().result;
+  if (!result)
+    result = vat303_result(
+        vat303_input([&c](std::string_view name) { return field(c, name); }, c.declaration.get("DEVOLUCIO").text()));
+  return *result;
 }
 
 std::string letters(const RecordContext& c) { return rt::alltrim(c.declarant.get("IVA").text()); }
@@ -57,7 +84,8 @@ bool last_period(const RecordContext& c) {
 bool fourth_quarter(const RecordContext& c) { return period_part(c) == "4T"; }
 bool has_letter(const RecordContext& c, char letter) { return letters(c).find(letter) != std::string::npos; }
 
-std::array<SimplifiedRow, kSimplifiedRows> simplified_rows(const RecordContext& c) {
+const std::array<SimplifiedRow, kSimplifiedRows>& simplified_rows(const RecordContext& c) {
+  if (figures().rows) return *figures().rows;
   std::array<SimplifiedRow, kSimplifiedRows> rows;
   for (int n = 1; n <= kSimplifiedRows; ++n) {
     const std::string i = std::to_string(n);
@@ -65,7 +93,7 @@ std::array<SimplifiedRow, kSimplifiedRows> simplified_rows(const RecordContext& 
     rows[static_cast<std::size_t>(n - 1)] =
         unpack_simplified_row(n, c.declaration.get("SIM" + i).text(), field(c, "SIMCUO" + i), reduction);
   }
-  return rows;
+  return *(figures().rows = rows);
 }
 
 }  // namespace taxelia::vat303

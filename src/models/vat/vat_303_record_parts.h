@@ -14,6 +14,11 @@ namespace taxelia::vat303 {
 
 inline constexpr std::size_t kAmount = 17;
 
+// The tag that opens page 1, the first box of every record: the figures worked out for the
+// record written before (result, simplified rows) are forgotten there, and worked out once for
+// this one when a box first needs them.
+Piece record_start_tag();
+
 Piece amount(std::string field);
 Piece computed(std::string name, std::function<double(const RecordContext&)> value);
 // A whole number written with leading zeros in its width (a rate × 100 is rounded first).
@@ -27,7 +32,7 @@ Piece literal(std::string name, std::string text);
 Piece flag(std::string name, std::function<std::string(const RecordContext&)> value);
 
 double field(const RecordContext& c, std::string_view name);
-// The result rule on the declaration being written.
+// The result rule on the declaration being written (worked out once a record).
 Vat303Result result_of(const RecordContext& c);
 bool refund_requested(const RecordContext& c);
 
@@ -39,8 +44,8 @@ bool last_period(const RecordContext& c);
 bool fourth_quarter(const RecordContext& c);
 bool has_letter(const RecordContext& c, char letter);
 
-// The seven simplified-regime rows of the declaration being written.
-std::array<SimplifiedRow, kSimplifiedRows> simplified_rows(const RecordContext& c);
+// The seven simplified-regime rows of the declaration being written (unpacked once a record).
+const std::array<SimplifiedRow, kSimplifiedRows>& simplified_rows(const RecordContext& c);
 
 // Pages: the general regime (1), the simplified regime (2, written once or twice), the result
 // (3), and the annual information of the 390 (4 and 5).

@@ -188,8 +188,14 @@ FieldGroup income_row(bool fourth, int row) {
   return g;
 }
 
+// The further quotas: the skip key of the income rows no longer applies (their amounts take a
+// decimal point).
 EntryField block_field(int row, int col, const char* var, bool fourth) {
-  return {row, col, var, kBlockPicture, help(4), recalculating(fourth ? F_30343 : F_30353)};
+  const Condition when = [] {
+    F_NADA("[.]");
+    return F_WHEN(4, "");
+  };
+  return {row, col, var, kBlockPicture, when, recalculating(fourth ? F_30343 : F_30353)};
 }
 
 std::vector<EntryScreen> screens(bool fourth) {

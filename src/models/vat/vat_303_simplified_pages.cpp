@@ -84,7 +84,7 @@ void add_module_block(std::vector<Piece>& p, int row) {
 }
 
 double quota_sum(const RecordContext& c) {
-  const Rows rows = simplified_rows(c);
+  const Rows& rows = simplified_rows(c);
   return rt::round_half_away(
       std::accumulate(rows.begin(), rows.end(), 0.0, [](double s, const SimplifiedRow& r) { return s + r.quota; }), 2);
 }
@@ -104,7 +104,7 @@ void add_summary(std::vector<Piece>& p) {
 }
 
 bool second_page_needed(const RecordContext& c) {
-  const Rows rows = simplified_rows(c);
+  const Rows& rows = simplified_rows(c);
   const auto code = [&rows](int row) { return rt::val(row_of(rows, row).epigraph.substr(0, 2)); };
   return code(6) != 0 || code(7) != 0 || epigraph_number(row_of(rows, 3).epigraph) != 0;
 }

@@ -115,6 +115,23 @@ TEST_F(Vat303OutputTest, WithoutTheAnnualSummaryAnExemptDeclarantsLastReturnIsNo
   keys("|");  // the batch's notice
   EXPECT_FALSE(batch_member("224T"));
   EXPECT_FALSE(fs::exists(agency_file("224T")));
+
+  // Once the 390 is there, the print menu's batch writes the return with its page 4.
+  {
+    rt::Table summaries(rt::dos_path("LIQ390.DBF"));
+    ASSERT_TRUE(summaries.append_blank());
+    summaries.put("PERIODO", "22  ");
+    summaries.put("MODELO", "390");
+    summaries.put("EMPRESA", kDeclarant);
+    summaries.put("OPEGEN", 1000);
+    summaries.unlock();
+  }
+  declarations.go_top();
+  ASSERT_TRUE(batch_member("224T"));
+  const std::string bytes = file_bytes(agency_file("224T"));
+  ASSERT_EQ(bytes.size(), 17 + 311 + 1464 + 1200 + 998 + 18u);
+  EXPECT_EQ(bytes.substr(17 + 311 + 1464 + 1200, 11), "<T30304000>");
+  EXPECT_EQ(bytes.substr(17 + 311 + 1464 + 1200 + 80, 17), amount("100000"));
 }
 
 }  // namespace

@@ -39,7 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CompensationCase{"negative result keeps it all", -50, 300, false, 0, 300, -35, 'C'},
                       CompensationCase{"refund applies it all", -50, 300, true, 300, 0, -335, 'D'},
                       CompensationCase{"nothing pending", -20, 0, false, 0, 0, -5, 'C'},
-                      CompensationCase{"zero total", -15, 0, false, 0, 0, 0, 'N'}));
+                      CompensationCase{"zero total", -15, 0, false, 0, 0, 0, 'N'}),
+    [](const ::testing::TestParamInfo<CompensationCase>& param) {
+      std::string name = param.param.what;
+      for (char& c : name)
+        if (c == ' ') c = '_';
+      return name;
+    });
 
 TEST(VatResultTest, GeneralSimplifiedAndStateShareFromTheRecordFields) {
   const std::map<std::string, double, std::less<>> record{
