@@ -4,19 +4,19 @@
 // volume of operations), page 7 (other operations and pro-rata activities) and page 8 (special
 // sectors) when they have something to say. The outer tags go around it as for every return.
 #include <array>
+#include <utility>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "models/vat/simplified_rows.h"
 #include "models/vat/summary_390.h"
 #include "models/vat/summary_390_activities.h"
-#include "models/vat/simplified_rows.h"
 #include "output/field_output.h"
 #include "output/record_file.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/date.h"
 #include "runtime/value/number.h"
-#include "runtime/value/variables.h"
 #include "shell/tax_id_rules.h"
 
 namespace taxelia {
