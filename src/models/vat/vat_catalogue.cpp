@@ -36,6 +36,7 @@ std::span<const ModelEntry> vat_models() {
        .outputs = {.internet = true},
        .amounts = {.width = 17},
        .entry = M390,
+       .declaration = declaration_390,
        .record = record_390},
   }};
   return entries;
