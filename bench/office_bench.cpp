@@ -3,8 +3,9 @@
 // every declaration of the current period pending printing. The program runs whole and
 // headless, typing the keys an operator would:
 //   start-up            to the title screen, against the same on an empty office
-//   internet batch      of every 111 of the period, against writing the same files with
-//                       open/write/close
+//   internet batch      of every 111 of the period, and of every 303 (the declarants exempt
+//                       from the 390 given their annual summary, which their last 303
+//                       carries), against writing the same files with open/write/close
 //   declaration listing of every 111 of the quarter, against one read of LIQRETEN and LIQEMPRE
 //   control panel       of every declarant, against one read of LIQEMPRE
 // The time of an option is that of a run with it less that of a run to the title screen.
@@ -23,15 +24,18 @@
 #include <string>
 #include <vector>
 
+#include "app/model_families.h"
 #include "app/routines.h"
 #include "demo/demo_office.h"
 #include "edition/install.h"
+#include "edition/table_registry.h"
 #include "runtime/keys/keys.h"
 #include "runtime/memfile/memfile.h"
 #include "runtime/screen/backend.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/headless.h"
 #include "runtime/system/paths.h"
+#include "runtime/table/table.h"
 #include "runtime/value/variables.h"
 #include "shell/liq.h"
 #include "support/file_bytes.h"
@@ -150,8 +154,29 @@ std::size_t count_files(const fs::path& folder) {
 // control panel in number order, each left with Esc from the viewer.
 constexpr const char* kToTitle = "";
 constexpr const char* kBatch = "|26111|||||---";
+constexpr const char* kBatch303 = "|26303|||||---";
 constexpr const char* kListing = "|34111|||~";
 constexpr const char* kControlPanel = "|35||-|~";
+
+// The year's 390 of every declarant with the VAT letter G, so that its fourth-quarter 303 can
+// be written.
+std::size_t add_annual_summaries(const fs::path& folder) {
+  rt::Table declarants(folder / "LIQEMPRE.DBF");
+  rt::Table summaries(folder / "LIQ390.DBF");
+  summaries.add_index(folder / "LIQ390.NDX", taxelia::table_spec("LIQ390").indexes.front().expression);
+  std::size_t added = 0;
+  for (declarants.go_top(); !declarants.eof(); declarants.skip(1)) {
+    if (declarants.get("IVA").text().find('G') == std::string::npos) continue;
+    if (!summaries.append_blank()) die("cannot add to LIQ390");
+    summaries.put("PERIODO", rt::Value("22  "));
+    summaries.put("MODELO", rt::Value("390"));
+    summaries.put("EMPRESA", declarants.get("NUMERO"));
+    summaries.put("OPEGEN", rt::Value(1000.0));
+    summaries.unlock();
+    ++added;
+  }
+  return added;
+}
 
 struct Office {
   fs::path folder;
@@ -185,6 +210,14 @@ void measure(const fs::path& root, int declarants, double empty_start_up) {
   report("internet batch of 111", batch, ("writing the " + std::to_string(files) + " files").c_str(),
          plain_writes(agency, root / "plain"));
 
+  const std::size_t summaries = add_annual_summaries(office.folder);
+  const fs::path agency_303 = root / std::to_string(declarants) / "AEAT" / "303";
+  const double batch_303 = best_of(3, [&] { program.run(kBatch303); }) - office.start_up;
+  const std::size_t files_303 = count_files(agency_303);
+  report("internet batch of 303", batch_303, ("writing the " + std::to_string(files_303) + " files").c_str(),
+         plain_writes(agency_303, root / "plain303"));
+  std::printf("  (checks: %zu 303 files, %zu annual summaries of exempt declarants)\n", files_303, summaries);
+
   const double listing = best_of(3, [&] { program.run(kListing); }) - office.start_up;
   report("listing of the 111", listing, "one read of LIQRETEN and LIQEMPRE",
          raw_read({office.folder / "LIQRETEN.DBF", office.folder / "LIQEMPRE.DBF"}));
@@ -199,6 +232,7 @@ void measure(const fs::path& root, int declarants, double empty_start_up) {
 }  // namespace
 
 int main() {
+  taxelia::register_models();
   std::string pattern = (fs::temp_directory_path() / "taxbench-office-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) die("cannot make a temporary folder");
   const fs::path root = pattern;

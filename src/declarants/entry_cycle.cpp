@@ -99,7 +99,7 @@ EntryResult run_declaration(const DeclarationEntry& entry) {
     if (!run_screen(screen, i + 1 == entry.screens.size(), edited)) return EntryResult::Left;
   }
   if (rt::is_blank(v.text("MNUMEROING"))) v.set("MCODIGOELE", std::string(16, ' '));
-  if (!edited) return EntryResult::Unchanged;
+  if (!edited && !(entry.save_unedited && entry.save_unedited())) return EntryResult::Unchanged;
 
   save(entry);
   if (entry.after_save) entry.after_save();

@@ -11,8 +11,9 @@
 //      "-" leaves; Esc (F_ESCAPE) leaves at any moment. After an editing pass of the last screen
 //      the electronic code of an earlier return is asked when MNUMEROING is filled;
 //   4. a blank MNUMEROING leaves MCODIGOELE blank;
-//   5. only when an editing pass ran: the record written back under its lock (appended when it
-//      is new; see lock_declaration()) and the finishing question F_ACABA1 asked.
+//   5. only when an editing pass ran (or the model asks for it): the record written back under
+//      its lock (appended when it is new; see lock_declaration()) and the finishing question
+//      F_ACABA1 asked.
 //
 // A model's entry routine declares its declaration and runs it, for instance:
 //
@@ -91,6 +92,9 @@ struct DeclarationEntry {
   std::function<void()> on_load{};            // after the working copies are loaded
   std::function<void(rt::Table&)> on_save{};  // after they are written (record locked)
   std::function<void()> after_save{};         // before "¿ ACABAR ?"
+  // Whether the declaration is written even when no editing pass ran (figures brought in from
+  // elsewhere at load). Empty: only after an editing pass.
+  std::function<bool()> save_unedited{};
 };
 
 enum class EntryResult {

@@ -107,7 +107,9 @@ bool F_PAPEL(std::string_view model) {
   if (!internet && !outputs.paper)
     throw std::logic_error("F_PAPEL: model " + std::string(model) + " is not printed on plain paper");
 
-  const std::string period = rt::substr(vars().text("MPERIODO"), 1, 4);
+  const std::string key = rt::substr(vars().text("MPERIODO"), 1, 4);
+  const std::string period = file_name_period(model_entry(model), key);
+  const std::string envelope = envelope_period(model_entry(model), key);
   const std::string number = declarant_number_3();
   const std::string name = std::string(model) + period + "." + number;
   if (vars().number("MCANTIDEC") > -1 && !keep_list(model, internet, name, period, number)) return false;
@@ -116,7 +118,7 @@ bool F_PAPEL(std::string_view model) {
   vars().set("M_DISCO", file);
   vars().set("MOPCION", internet ? "6" : "7");
   show_message("GRABANDO DATOS EN FICHERO PUENTE -> " + file);
-  const RecordFrame frame = internet ? RecordFrame{envelope_open(model, period), envelope_close(model, period)}
+  const RecordFrame frame = internet ? RecordFrame{envelope_open(model, envelope), envelope_close(model, envelope)}
                                      : RecordFrame{std::string(outputs.paper_prefix), {}};
   const std::string failure = write_record_file(file, frame, [record] { write_model_record(*record); });
   if (!failure.empty()) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "output/batch_members.h"
 #include "shell/prompts.h"
@@ -30,9 +31,17 @@ constexpr std::string_view kAgencyAddress = "https://sede.agenciatributaria.gob.
 rt::Variables& vars() { return rt::globals(); }
 rt::Screen& screen() { return rt::console().screen(); }
 
+// Whether a model is filed once a year for the whole year: its file carries the year, not a
+// period, and its explanation its own caption.
+bool filed_for_the_year(const std::string& model) { return model_entry(model).period == Period::Year; }
+
 void show_explanation(const std::string& model, const std::string& number) {
-  F_CENTRA(3, 1, 78, " 1.x.I.- PREPARACION FICHERO INTERNET : MODELO " + model + " ");
-  const std::string file = "\\Aeat\\" + model + "\\" + model + vars().text("MPERIODO") + "." + number;
+  F_CENTRA(3, 1, 78,
+           (filed_for_the_year(model) ? " 1.x.I.- PREPARACION INTERNET FICHERO: MODELO "
+                                      : " 1.x.I.- PREPARACION FICHERO INTERNET : MODELO ") +
+               model + " ");
+  const std::string period = file_name_period(model_entry(model), vars().text("MPERIODO"));
+  const std::string file = "\\Aeat\\" + model + "\\" + model + period + "." + number;
   screen().write(6, kTextCol, rt::cp("Con esta opción se prepara el fichero en formato BOE"));
   screen().write(7, kTextCol, file + " del disco servidor del programa");
   screen().write(8, kTextCol, rt::cp("que podrá importar desde la página web :"));
@@ -51,8 +60,10 @@ bool ask_prepare() {
 // Writes the internet file; false (the reason shown) when it could not be written.
 bool write_internet_file(const std::string& model, const RecordLayout& record, rt::Table& declaration,
                          const std::string& number) {
-  const std::string period = declaration.get("PERIODO").text();
-  const std::string file = agency_file_name(model, period, number);
+  const ModelEntry& entry = model_entry(model);
+  const std::string key = declaration.get("PERIODO").text();
+  const std::string file = agency_file_name(model, file_name_period(entry, key), number);
+  const std::string period = envelope_period(entry, key);
   vars().set("MOPCION", "6");
   vars().set("MINTERNET", "+");
   vars().set("M_DISCO", file);
@@ -63,6 +74,11 @@ bool write_internet_file(const std::string& model, const RecordLayout& record, r
   if (!failure.empty()) {
     notice("NO SE HA PODIDO GRABAR " + file + " : " + failure, kMessageCol);
     return false;
+  }
+  // A printable copy left from an earlier preparation of the year's file no longer matches it.
+  if (filed_for_the_year(model)) {
+    std::error_code ignored;
+    std::filesystem::remove(rt::dos_path(agency_folder(model) + model + file_name_period(entry, key) + ".PDF"), ignored);
   }
   show_message("PREPARANDO PARA PDF ...");
   return true;

@@ -20,6 +20,14 @@ std::string envelope_close(std::string_view model, std::string_view period) {
   return "</T" + std::string(model) + "020" + std::string(period) + "0000>";
 }
 
+std::string file_name_period(const ModelEntry& model, std::string_view period) {
+  return model.period == Period::Year ? "20" + rt::substr(period, 1, 2) : std::string(period);
+}
+
+std::string envelope_period(const ModelEntry& model, std::string_view period) {
+  return model.period == Period::Year ? rt::substr(period, 1, 2) + "0A" : std::string(period);
+}
+
 std::string declarant_number_3() {
   const auto number = static_cast<long>(rt::globals().number("MNUMERO"));
   return rt::padl(std::to_string(number), 3, '0');

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "output/record_layout.h"
+#include "shell/model_catalogue.h"
 
 namespace taxelia {
 
@@ -13,6 +14,13 @@ namespace taxelia {
 // before the record and "</T" + the same after it (period: year and period, as "221T").
 std::string envelope_open(std::string_view model, std::string_view period);
 std::string envelope_close(std::string_view model, std::string_view period);
+
+// The period an internet file carries in its name and its envelope, from the declaration's
+// period key: the key itself ("221T"), except for a return filed once a year (key: the year and
+// two blanks), whose name carries "20" and the year ("2022") and whose envelope the year and
+// "0A" ("220A").
+std::string file_name_period(const ModelEntry& model, std::string_view period);
+std::string envelope_period(const ModelEntry& model, std::string_view period);
 
 // The declarant number of MNUMERO in three digits, as file names carry it ("005").
 std::string declarant_number_3();

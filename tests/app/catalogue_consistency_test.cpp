@@ -62,6 +62,9 @@ void check_screens(const ModelEntry& model, const TableSpec& table, std::vector<
           if (other.row == field.row && field.col <= other.last && other.first <= field.col + width - 1)
             problems.push_back(where + ": overlaps " + other.var);
         placed.push_back({field.row, field.col, field.col + width - 1, field.var});
+        // An item of a working list ("A_EPIG[1]") is no field of the table: the model stores
+        // its lists in fields of its own making (packed rows).
+        if (field.var.find('[') != std::string::npos) continue;
 
         const auto renamed = std::ranges::find(entry.renamed, field.var, &WorkingName::var);
         const std::string name = renamed != entry.renamed.end() ? renamed->field : field.var.substr(1);
@@ -108,6 +111,7 @@ class CatalogueConsistency : public ::testing::Test {
     // What the screens' declarations read while they are put together.
     for (const char* name : {"MMEMEJER", "MMEMTRIM", "MMEMMES", "MMEMSOCI"}) rt::globals().declare(name, "");
     rt::globals().declare("MMODEL", " ");
+    rt::globals().declare("MIVA", "A");
   }
 };
 

@@ -9,4 +9,27 @@ namespace taxelia {
 // The family's catalogue entries.
 std::span<const ModelEntry> vat_models();
 
+// The 303 of the declarant MNUMERO (its record current in area 2, its letters in MIVA): the
+// period is the quarter for the letters A and D, the month otherwise; the general regime's two
+// screens for A, B or C, the simplified regime's two for D (those of the fourth quarter in
+// 4T), then the result screen, the save, the refund prompt and the finishing question.
+DeclarationEntry declaration_303();
+void M303();
+
+// The general regime's totals (MSUMDEV, MSUMDED, MSUMGEN), shown on rows 19 to 21; and the
+// result lines of the result screen (MSUMLIQ and the lines after it). Both true.
+bool F_320();
+bool F_3202();
+
+// The simplified regime's recalculations of a row (stage and row 1..7) and block totals:
+// first three quarters F_30351 (module rows), F_30352 (income rows), F_30353 (totals); fourth
+// quarter F_30341, F_30342, F_30343. A row recalculation is false, keeping the field, when a
+// value of the row no longer fits the row's 168 characters (said on the message row).
+bool F_30351(int stage, int row);
+bool F_30352(int stage, int row);
+bool F_30353();
+bool F_30341(int stage, int row);
+bool F_30342(int stage, int row);
+bool F_30343();
+
 }  // namespace taxelia

@@ -1,6 +1,8 @@
 #include <array>
 
+#include "models/vat/summary_390.h"
 #include "models/vat/vat.h"
+#include "models/vat/vat_303_records.h"
 
 namespace taxelia {
 
@@ -16,7 +18,10 @@ std::span<const ModelEntry> vat_models() {
        .obligation = {LetterField::Iva, "ABCD", Match::FirstLetter},
        .panel = LetterRule{LetterField::Iva, "ABCD", Match::EachLetter},
        .outputs = {.internet = true},
-       .amounts = {.width = 17}},
+       .amounts = {.width = 17},
+       .entry = M303,
+       .declaration = declaration_303,
+       .record = record_303},
       // Every declarant with VAT letters, exempt ones (G, H) too, at the year's end.
       {.code = "390",
        .caption = "I.V.A. (390: RESUMEN ANUAL)",
@@ -29,7 +34,10 @@ std::span<const ModelEntry> vat_models() {
        .obligation = {LetterField::Iva, "ABCDEFGH", Match::AnyLetter, true},
        .panel = LetterRule{LetterField::Iva, "ABCDEFGH", Match::AnyLetter, true},
        .outputs = {.internet = true},
-       .amounts = {.width = 17}},
+       .amounts = {.width = 17},
+       .entry = M390,
+       .declaration = declaration_390,
+       .record = record_390},
   }};
   return entries;
 }

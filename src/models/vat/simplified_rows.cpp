@@ -1,0 +1,78 @@
+#include "models/vat/simplified_rows.h"
+
+#include <vector>
+
+#include "runtime/text/strings.h"
+#include "runtime/value/number.h"
+
+namespace taxelia {
+namespace {
+
+constexpr std::size_t kCode = 0, kFirstUnit = 1, kFirstAmount = 8, kIndex = 18, kPercentage = 19, kMinimum = 20;
+
+PackedRow layout(bool module) {
+  std::vector<PackedColumn> columns{{5, PackedKind::Text}};
+  // Income rows keep the income in cents and the six units that do not apply as whole zeros.
+  columns.push_back(module ? PackedColumn{9, PackedKind::Decimal, 2} : PackedColumn{9, PackedKind::Cents});
+  for (int n = 2; n <= 7; ++n) columns.push_back({9, PackedKind::Decimal, module ? 2 : 0});
+  for (int n = 1; n <= 10; ++n) columns.push_back({8, PackedKind::Cents});
+  columns.push_back({6, PackedKind::Decimal, 3});
+  columns.push_back({6, PackedKind::Decimal, 3});
+  columns.push_back(module ? PackedColumn{8, PackedKind::Cents} : PackedColumn{8, PackedKind::Blank});
+  return PackedRow(kPackedRowLength, std::move(columns));
+}
+
+std::string column_name(std::size_t column) {
+  if (column == kCode) return "A_EPIG";
+  if (column < kFirstAmount) return "A_MOD" + std::to_string(column - kFirstUnit + 1);
+  if (column < kIndex) return "A_IMP" + std::to_string(column - kFirstAmount + 1);
+  if (column == kIndex) return "A_IND1";
+  if (column == kPercentage) return "A_IND2";
+  return "A_IMP11";
+}
+
+}  // namespace
+
+bool is_module_row(int row) { return row >= 1 && row <= kModuleRows; }
+
+const PackedRow& packed_row_layout(int row) {
+  static const PackedRow module = layout(true);
+  static const PackedRow income = layout(false);
+  return is_module_row(row) ? module : income;
+}
+
+SimplifiedRow unpack_simplified_row(int row, std::string_view packed, double quota, double reduction) {
+  const std::vector<rt::Value> v = packed_row_layout(row).unpack(packed);
+  SimplifiedRow out;
+  out.epigraph = v[kCode].text();
+  for (std::size_t n = 0; n < 7; ++n) out.units[n] = v[kFirstUnit + n].number();
+  for (std::size_t n = 0; n < 10; ++n) out.amounts[n] = v[kFirstAmount + n].number();
+  out.amounts[10] = v[kMinimum].number();
+  out.index = v[kIndex].number();
+  out.percentage = v[kPercentage].number();
+  out.quota = quota;
+  if (is_module_row(row)) {
+    out.reduction = reduction;
+    if (out.index == 0) out.index = 1;
+  }
+  return out;
+}
+
+std::optional<std::string> pack_simplified_row(int row, const SimplifiedRow& r, std::string* what) {
+  std::vector<rt::Value> values{rt::Value(is_module_row(row) ? r.epigraph : rt::substr(r.epigraph, 1, 2))};
+  for (double unit : r.units) values.emplace_back(unit);
+  for (std::size_t n = 0; n < 10; ++n) values.emplace_back(r.amounts[n]);
+  values.emplace_back(r.index);
+  values.emplace_back(r.percentage);
+  values.emplace_back(r.amounts[10]);
+  std::size_t refused = 0;
+  std::optional<std::string> packed = packed_row_layout(row).pack(values, &refused);
+  if (!packed && what != nullptr) *what = column_name(refused);
+  return packed;
+}
+
+int epigraph_number(std::string_view epigraph) { return static_cast<int>(rt::val(rt::substr(epigraph, 1, 3))); }
+
+std::string epigraph_code(std::string_view epigraph) { return rt::substr(epigraph, 1, 3) + rt::substr(epigraph, 5, 1); }
+
+}  // namespace taxelia

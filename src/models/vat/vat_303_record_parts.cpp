@@ -1,0 +1,99 @@
+#include "models/vat/vat_303_record_parts.h"
+
+#include "output/field_output.h"
+#include "runtime/text/strings.h"
+#include "runtime/value/number.h"
+
+#include <optional>
+
+namespace taxelia::vat303 {
+namespace {
+
+struct Figures {
+  std::optional<Vat303Result> result;
+  std::optional<std::array<SimplifiedRow, kSimplifiedRows>> rows;
+};
+
+Figures& figures() {
+  static Figures f;
+  return f;
+}
+
+}  // namespace
+
+Piece record_start_tag() {
+  Piece p = tag("<T30301000>");
+  p.render = [](const RecordContext&) {
+    figures() = {};
+    return std::string("<T30301000>");
+  };
+  return p;
+}
+
+Piece amount(std::string field) { return amount_field(std::move(field), kAmount); }
+
+Piece computed(std::string name, std::function<double(const RecordContext&)> value) {
+  return computed_amount(std::move(name), kAmount, std::move(value));
+}
+
+std::string record_amount(double value) {
+  return record_field(rt::Value(value), {}, {.width = static_cast<int>(kAmount)});
+}
+
+std::string record_count(double value, std::size_t width) {
+  return record_field(rt::Value(rt::round_half_away(value, 0)), {.width = static_cast<int>(width)}, {});
+}
+
+Piece count(std::string name, std::size_t width, std::function<double(const RecordContext&)> value) {
+  Piece p{std::move(name), width, BoxKind::Count, {}};
+  p.render = [width, value = std::move(value)](const RecordContext& c) { return record_count(value(c), width); };
+  return p;
+}
+
+Piece zeros(std::size_t width) {
+  return {"CERO", width, BoxKind::Count, [width](const RecordContext&) { return std::string(width, '0'); }};
+}
+
+Piece literal(std::string name, std::string text) {
+  const std::size_t width = text.size();
+  return {std::move(name), width, BoxKind::Text, [text = std::move(text)](const RecordContext&) { return text; }};
+}
+
+Piece flag(std::string name, std::function<std::string(const RecordContext&)> value) {
+  return {std::move(name), 1, BoxKind::Text, std::move(value)};
+}
+
+double field(const RecordContext& c, std::string_view name) { return c.declaration.get(std::string(name)).number(); }
+
+bool refund_requested(const RecordContext& c) { return c.declaration.get("DEVOLUCIO").text() == "+"; }
+
+Vat303Result result_of(const RecordContext& c) {
+  std::optional<Vat303Result>& result = figures().result;
+  if (!result)
+    result = vat303_result(
+        vat303_input([&c](std::string_view name) { return field(c, name); }, c.declaration.get("DEVOLUCIO").text()));
+  return *result;
+}
+
+std::string letters(const RecordContext& c) { return rt::alltrim(c.declarant.get("IVA").text()); }
+std::string period_part(const RecordContext& c) { return rt::substr(c.declaration.get("PERIODO").text(), 3, 2); }
+bool last_period(const RecordContext& c) {
+  const std::string part = period_part(c);
+  return part == "4T" || part == "12";
+}
+bool fourth_quarter(const RecordContext& c) { return period_part(c) == "4T"; }
+bool has_letter(const RecordContext& c, char letter) { return letters(c).find(letter) != std::string::npos; }
+
+const std::array<SimplifiedRow, kSimplifiedRows>& simplified_rows(const RecordContext& c) {
+  if (figures().rows) return *figures().rows;
+  std::array<SimplifiedRow, kSimplifiedRows> rows;
+  for (int n = 1; n <= kSimplifiedRows; ++n) {
+    const std::string i = std::to_string(n);
+    const double reduction = is_module_row(n) ? field(c, "SIMREDU" + i) : 0.0;
+    rows[static_cast<std::size_t>(n - 1)] =
+        unpack_simplified_row(n, c.declaration.get("SIM" + i).text(), field(c, "SIMCUO" + i), reduction);
+  }
+  return *(figures().rows = rows);
+}
+
+}  // namespace taxelia::vat303

@@ -1,0 +1,138 @@
+// From entry to filed file: a 303 entered from the declaration menu, finished and prepared at
+// once, then written again by the internet batch byte for byte; and a declarant exempt from the
+// 390 whose annual summary is missing gets no file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "declarants/declaration_menu.h"
+#include "output/batch_members.h"
+#include "output/direct_output.h"
+#include "runtime/printer/printer.h"
+#include "runtime/system/paths.h"
+#include "runtime/text/strings.h"
+#include "shell/menus.h"
+#include "shell/picker_fixture.h"
+#include "support/file_bytes.h"
+
+namespace taxelia::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::file_bytes;
+
+constexpr int kDeclarant = 5;
+std::string amount(const std::string& cents) { return rt::padl(cents, 17, '0'); }
+
+class Vat303OutputTest : public PickerTest {
+ protected:
+  void SetUp() override {
+    PickerTest::SetUp();
+    work_on_declarant_with_account(kDeclarant, "DECLARANTE CINCO SL");
+    vars().set("MNOMBRE", "DECLARANTE CINCO SL");
+    for (const char* letters : {"MRETENCION", "MFRACCIONA", "MSOCIEDAD"}) vars().set(letters, "");
+    vars().set("MMEMDOS", "+");
+    vars().set("MMENSAJE", "");
+    connect_routine("IMPDIREC", IMPDIREC);
+    rt::printer().set_resolver([](std::string_view name) { return rt::dos_path(name); });
+  }
+  void TearDown() override {
+    rt::printer().set_resolver([](std::string_view name) { return fs::path(name); });
+    PickerTest::TearDown();
+  }
+  void letters(const char* iva) {
+    vars().set("MIVA", iva);
+    rt::Table& t = table("EMPRESAS");
+    t.seek(rt::Value(kDeclarant));
+    t.lock_record();
+    t.put("NIF", "B12345674");
+    t.put("IVA", iva);
+    t.unlock();
+  }
+  fs::path agency_file(const std::string& period) const {
+    return office_.root() / "AEAT" / "303" / ("303" + period + ".005");
+  }
+  // The internet batch's member for the declaration current in LIQIVA.
+  static bool batch_member(const std::string& period) {
+    vars().set("MPERIODO", period);
+    vars().set("MAREA", 5);
+    vars().set("MINTERNET", "+");
+    vars().set("MCANTIDEC", -1);
+    return F_PAPEL("303");
+  }
+};
+
+TEST_F(Vat303OutputTest, AQuarterlyReturnIsEnteredFiledAtOnceAndTheBatchWritesTheSameFile) {
+  letters("A");
+  keys("5");
+  keys("+1000|21|" "|||||||" ">>");  // 21 % of 1,000.00 on the first line
+  backend_.probe([] { EXPECT_EQ(cells(7, 49, 12), "      210.00"); });
+  keys("|||");    // the accrued, deductible and result screens accepted
+  keys("+P|+");  // finished, presented at once, prepared, marked printed
+  keys("-");
+  LIQENTRA();
+
+  const fs::path file = agency_file("221T");
+  const std::string bytes = file_bytes(file);
+  const std::string open = "<T303020221T0000>";
+  ASSERT_EQ(bytes.size(), open.size() + 311 + 1464 + 1200 + open.size() + 1);
+  EXPECT_TRUE(bytes.starts_with(open + "<AUX>"));
+  EXPECT_TRUE(bytes.ends_with("</T303020221T0000>"));
+  const std::string pages = bytes.substr(open.size() + 311);
+  EXPECT_EQ(pages.substr(0, 22), "<T30301000> IB12345674");
+  EXPECT_EQ(pages.substr(129, 39), amount("100000") + "02100" + amount("21000"));
+  EXPECT_EQ(pages.substr(1464 + 322, 17), amount("21000"));  // T
+  rt::Table& declarations = table("IVA");
+  declarations.go_top();
+  EXPECT_EQ(declarations.get("ESTADO").text(), "+ ");
+
+  fs::remove(file);
+  ASSERT_TRUE(batch_member("221T"));
+  EXPECT_EQ(file_bytes(file), bytes);
+}
+
+TEST_F(Vat303OutputTest, WithoutTheAnnualSummaryAnExemptDeclarantsLastReturnIsNotWritten) {
+  letters("AG");
+  rt::Table& declarations = table("IVA");
+  ASSERT_TRUE(declarations.append_blank());
+  declarations.put("PERIODO", "224T");
+  declarations.put("MODELO", "303");
+  declarations.put("EMPRESA", kDeclarant);
+  declarations.put("CUOIVA1", 100);
+  declarations.put("ESTADO", "- ");
+  declarations.unlock();
+  vars().set("MPERIODO", "224T");
+  vars().set("MMODELO", "303");
+  areas().select(5);
+  keys("|");  // "¿ PREPARAR ?"
+  backend_.probe([] { EXPECT_NE(cells(23, 1, 78).find("FALTA EL RESUMEN ANUAL 390"), std::string::npos); });
+  keys("|");
+  IMPDIREC();
+  declarations.go_top();
+  EXPECT_EQ(declarations.get("ESTADO").text(), "- ");
+  EXPECT_FALSE(fs::exists(agency_file("224T")));
+  keys("|");  // the batch's notice
+  EXPECT_FALSE(batch_member("224T"));
+  EXPECT_FALSE(fs::exists(agency_file("224T")));
+
+  // Once the 390 is there, the print menu's batch writes the return with its page 4.
+  {
+    rt::Table summaries(rt::dos_path("LIQ390.DBF"));
+    ASSERT_TRUE(summaries.append_blank());
+    summaries.put("PERIODO", "22  ");
+    summaries.put("MODELO", "390");
+    summaries.put("EMPRESA", kDeclarant);
+    summaries.put("OPEGEN", 1000);
+    summaries.unlock();
+  }
+  declarations.go_top();
+  ASSERT_TRUE(batch_member("224T"));
+  const std::string bytes = file_bytes(agency_file("224T"));
+  ASSERT_EQ(bytes.size(), 17 + 311 + 1464 + 1200 + 998 + 18u);
+  EXPECT_EQ(bytes.substr(17 + 311 + 1464 + 1200, 11), "<T30304000>");
+  EXPECT_EQ(bytes.substr(17 + 311 + 1464 + 1200 + 80, 17), amount("100000"));
+}
+
+}  // namespace
+}  // namespace taxelia::testing

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "edition/settings_template.h"
+#include "edition/table_registry.h"
+#include "runtime/keys/keys.h"
+#include "runtime/memfile/memfile.h"
+#include "runtime/table/table.h"
+#include "runtime/value/variables.h"
+#include "support/file_bytes.h"
+#include "support/scenario.h"
+
+namespace taxelia::testing {
+namespace {
+
+using rt::key::kEnter;
+using rt::key::kPgDn;
+
+// From the main menu in the fourth quarter: declarant 5 enters its last 303 of the year and
+// finishes it pending; the declaration menu then opens the 390, which adds up the year, is
+// accepted screen by screen, finished and prepared at once as the year's internet file.
+TEST(VatAnnualSummary, TheLastReturnOfTheYearThenTheSummaryToItsInternetFile) {
+  Scenario s;
+  rt::Variables settings = settings_template();
+  settings.set("MMEMTRIM", "4T");
+  settings.set("MMEMMES", "12");
+  std::string error;
+  ASSERT_TRUE(rt::save_memfile(s.folder() / "LIQMEMOR.MEM", settings, "MMEM", error)) << error;
+  s.press(kEnter).type("-+");  // a first start makes the edition's tables live
+  ASSERT_EQ(s.run(), 0);
+  {
+    rt::Table declarants(s.folder() / "LIQEMPRE.DBF");
+    declarants.add_index(s.folder() / table_spec("LIQEMPRE").indexes.front().file,
+                         table_spec("LIQEMPRE").indexes.front().expression);
+    ASSERT_TRUE(declarants.append_blank());
+    declarants.put("NUMERO", 5);
+    declarants.put("NIF", "B12345674");
+    declarants.put("NOMBRE", "TALLERES PEREZ SL");
+    declarants.put("IVA", "A");
+    declarants.put("CARACTER", "  ");
+    declarants.unlock();
+  }
+  s.press(kEnter).type("15").press(kEnter).type("5");
+  s.type("+").type("2000").press(kEnter).type("21").press(kEnter).press(kPgDn).press(kPgDn).press(kPgDn);
+  s.press(kEnter).press(kEnter).press(kEnter);  // the 303's three screens accepted: saved
+  s.type("+").type("-");                        // finished, left pending
+  s.then([] { EXPECT_NE(Scenario::row(23).find("¿ ACUMULA ?"), std::string::npos); });
+  s.type("+");
+  for (int screen = 0; screen < 16; ++screen) s.press(kEnter);  // general regime and sectors, no simplified
+  s.type("+").type("P").press(kEnter).type("+");                 // finished, prepared, marked printed
+  s.type("-").type("-");
+  EXPECT_EQ(s.run(), std::nullopt);
+
+  const std::string bytes = testing_support::file_bytes(s.root() / "AEAT" / "390" / "3902022.005");
+  const std::string open = "<T390020220A0000>";
+  ASSERT_EQ(bytes.size(), open.size() + 311 + 1187 + 1619 + 378 + 828 + open.size() + 1);
+  const std::string pages = bytes.substr(open.size() + 311);
+  EXPECT_EQ(pages.substr(0, 22), "<T39001000>  B12345674");
+  EXPECT_EQ(pages.substr(1187 + 148, 34), std::string(11, '0') + "200000" + std::string(12, '0') + "42000");
+  rt::Table summaries(s.folder() / "LIQ390.DBF");
+  EXPECT_EQ(summaries.get("ESTADO").text(), "+ ");
+  EXPECT_EQ(summaries.get("INGTRIM").number(), 420);
+}
+
+}  // namespace
+}  // namespace taxelia::testing
