@@ -1,10 +1,12 @@
 #include "runtime/system/viewer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
@@ -70,13 +72,33 @@ void view_lines(const std::vector<std::string>& lines, ViewArea area) {
   }
 }
 
+bool read_file(const std::filesystem::path& file, std::string& bytes, std::string& error) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  bool done = fd >= 0 && ::fstat(fd, &info) == 0;
+  bytes.clear();
+  if (done) bytes.resize(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
+  std::size_t got = 0;
+  while (done) {
+    if (got == bytes.size()) bytes.resize(got + 4096);  // the file grew since
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    done = n >= 0;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (!done) error = std::strerror(errno);
+  if (fd >= 0) ::close(fd);
+  bytes.resize(done ? got : 0);
+  return done;
+}
+
 bool view_file(const std::filesystem::path& file, ViewArea area, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "no se puede leer " + file.filename().string() + ": " + std::strerror(errno);
+  std::string bytes;
+  if (!read_file(file, bytes, error)) {
+    error = "no se puede leer " + file.filename().string() + ": " + error;
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   view_lines(text_lines(bytes), area);
   return true;
 }
