@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "runtime/system/command.h"
+#include "runtime/system/files.h"
 #include "runtime/system/paths.h"
-#include "runtime/system/viewer.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"

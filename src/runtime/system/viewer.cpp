@@ -1,15 +1,10 @@
 #include "runtime/system/viewer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
+#include "runtime/system/files.h"
 #include "runtime/text/strings.h"
 
 namespace rt {
@@ -70,27 +65,6 @@ void view_lines(const std::vector<std::string>& lines, ViewArea area) {
       default: break;
     }
   }
-}
-
-bool read_file(const std::filesystem::path& file, std::string& bytes, std::string& error) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat info {};
-  bool done = fd >= 0 && ::fstat(fd, &info) == 0;
-  bytes.clear();
-  if (done) bytes.resize(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
-  std::size_t got = 0;
-  while (done) {
-    if (got == bytes.size()) bytes.resize(got + 4096);  // the file grew since
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    done = n >= 0;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  if (!done) error = std::strerror(errno);
-  if (fd >= 0) ::close(fd);
-  bytes.resize(done ? got : 0);
-  return done;
 }
 
 bool view_file(const std::filesystem::path& file, ViewArea area, std::string& error) {

@@ -19,10 +19,6 @@ std::vector<std::string> text_lines(const std::string& bytes);
 // Shows lines until Esc. The region is restored afterwards.
 void view_lines(const std::vector<std::string>& lines, ViewArea area);
 
-// The bytes of a file, read at once; false with the system's reason in error when it cannot
-// be read.
-bool read_file(const std::filesystem::path& file, std::string& bytes, std::string& error);
-
 // Shows a file; false with a message in error when it cannot be read.
 bool view_file(const std::filesystem::path& file, ViewArea area, std::string& error);
 
