@@ -5,9 +5,12 @@
 //   start-up            to the title screen, against the same on an empty office
 //   internet batch      of every 111 of the period, and of every 303 (the declarants exempt
 //                       from the 390 given their annual summary, which their last 303
-//                       carries), against writing the same files with open/write/close
-//   declaration listing of every 111 of the quarter, against one read of LIQRETEN and LIQEMPRE
-//   control panel       of every declarant, against one read of LIQEMPRE
+//                       carries), against writing the same files with open/write/close, both
+//                       into an empty folder
+//   declaration listing of every 111 of the quarter, against one read of LIQRETEN and LIQEMPRE,
+//                       writing the listing's file and reading it back to show it
+//   control panel       of every declarant, against one read of LIQEMPRE, writing the panel's
+//                       file and reading it back to show it
 // The time of an option is that of a run with it less that of a run to the title screen.
 // Prints each figure and its ratio.
 #include <fcntl.h>
@@ -56,10 +59,15 @@ double seconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The best of a few runs, to keep other load on the machine out of the figures.
-double best_of(int runs, const std::function<void()>& work) {
-  double best = seconds(work);
-  for (int i = 1; i < runs; ++i) best = std::min(best, seconds(work));
+// The best of a few runs, to keep other load on the machine out of the figures. Before each
+// run, and outside its time, `prepare` sets the scene the run must find.
+double best_of(int runs, const std::function<void()>& work, const std::function<void()>& prepare = [] {}) {
+  double best = 0;
+  for (int i = 0; i < runs; ++i) {
+    prepare();
+    const double time = seconds(work);
+    best = i == 0 ? time : std::min(best, time);
+  }
   return best;
 }
 
@@ -114,34 +122,56 @@ void own_viewer(const fs::path& folder) {
   if (!rt::update_memfile(file, settings, "MMEM", {"MMEMIMPWIN", "MMEMDIRWIN"}, error)) die(error);
 }
 
-// One read of each file in 64 KiB blocks.
-double raw_read(const std::vector<fs::path>& files) {
-  return best_of(5, [&] {
-    std::vector<char> block(64 * 1024);
-    for (const auto& file : files) {
-      const int fd = ::open(file.c_str(), O_RDONLY);
-      if (fd < 0) die("cannot read " + file.string());
-      while (::read(fd, block.data(), block.size()) > 0) {
-      }
-      ::close(fd);
-    }
-  });
+// One read of a file in 64 KiB blocks.
+void read_through(const fs::path& file, std::vector<char>& block) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  if (fd < 0) die("cannot read " + file.string());
+  while (::read(fd, block.data(), block.size()) > 0) {
+  }
+  ::close(fd);
 }
 
-// Writing the files of a folder again into a new folder, one open/write/close each.
+// What a listing must do with plain file I/O: one read of each table it walks, its file
+// written with one open/write/close, and that file read once to be shown.
+double raw_listing(const std::vector<fs::path>& tables, const fs::path& listing, const fs::path& scratch) {
+  const std::string bytes = testing_support::file_bytes(listing);
+  const fs::path copy = scratch / listing.filename();
+  return best_of(
+      5,
+      [&] {
+        std::vector<char> block(64 * 1024);
+        for (const auto& table : tables) read_through(table, block);
+        const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+          die("cannot write");
+        ::close(fd);
+        read_through(copy, block);
+      },
+      [&] {
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+      });
+}
+
+// Writing the files of a folder again into a new empty folder, one open/write/close each.
 double plain_writes(const fs::path& produced, const fs::path& scratch) {
   std::vector<std::pair<std::string, std::string>> files;
   for (const auto& entry : fs::directory_iterator(produced))
     files.emplace_back(entry.path().filename().string(), testing_support::file_bytes(entry.path()));
-  return best_of(3, [&] {
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
-    for (const auto& [name, bytes] : files) {
-      const int fd = ::open((scratch / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) die("cannot write");
-      ::close(fd);
-    }
-  });
+  return best_of(
+      3,
+      [&] {
+        for (const auto& [name, bytes] : files) {
+          const int fd = ::open((scratch / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+          if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            die("cannot write");
+          ::close(fd);
+        }
+      },
+      [&] {
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+      });
 }
 
 std::size_t count_files(const fs::path& folder) {
@@ -205,25 +235,29 @@ void measure(const fs::path& root, int declarants, double empty_start_up) {
   report("start-up", office.start_up, "start-up on an empty office", empty_start_up);
 
   const fs::path agency = root / std::to_string(declarants) / "AEAT" / "111";
-  const double batch = best_of(3, [&] { program.run(kBatch); }) - office.start_up;
+  // Each batch writes its files into an empty agency folder, as the plain writes do.
+  const double batch = best_of(3, [&] { program.run(kBatch); }, [&] { fs::remove_all(agency); }) - office.start_up;
   const std::size_t files = count_files(agency);
   report("internet batch of 111", batch, ("writing the " + std::to_string(files) + " files").c_str(),
          plain_writes(agency, root / "plain"));
 
   const std::size_t summaries = add_annual_summaries(office.folder);
   const fs::path agency_303 = root / std::to_string(declarants) / "AEAT" / "303";
-  const double batch_303 = best_of(3, [&] { program.run(kBatch303); }) - office.start_up;
+  const double batch_303 =
+      best_of(3, [&] { program.run(kBatch303); }, [&] { fs::remove_all(agency_303); }) - office.start_up;
   const std::size_t files_303 = count_files(agency_303);
   report("internet batch of 303", batch_303, ("writing the " + std::to_string(files_303) + " files").c_str(),
          plain_writes(agency_303, root / "plain303"));
   std::printf("  (checks: %zu 303 files, %zu annual summaries of exempt declarants)\n", files_303, summaries);
 
   const double listing = best_of(3, [&] { program.run(kListing); }) - office.start_up;
-  report("listing of the 111", listing, "one read of LIQRETEN and LIQEMPRE",
-         raw_read({office.folder / "LIQRETEN.DBF", office.folder / "LIQEMPRE.DBF"}));
+  report("listing of the 111", listing, "LIQRETEN, LIQEMPRE, LISMODEL.TXT",
+         raw_listing({office.folder / "LIQRETEN.DBF", office.folder / "LIQEMPRE.DBF"},
+                     office.folder / "LISMODEL.TXT", root / "plain"));
 
   const double panel = best_of(3, [&] { program.run(kControlPanel); }) - office.start_up;
-  report("control panel", panel, "one read of LIQEMPRE", raw_read({office.folder / "LIQEMPRE.DBF"}));
+  report("control panel", panel, "LIQEMPRE, LISCONTR.TXT",
+         raw_listing({office.folder / "LIQEMPRE.DBF"}, office.folder / "LISCONTR.TXT", root / "plain"));
   std::printf("  (checks: %zu batch files, LISMODEL.TXT %ju bytes, LISCONTR.TXT %ju bytes)\n", files,
               static_cast<std::uintmax_t>(fs::file_size(office.folder / "LISMODEL.TXT")),
               static_cast<std::uintmax_t>(fs::file_size(office.folder / "LISCONTR.TXT")));
@@ -237,6 +271,7 @@ int main() {
   if (::mkdtemp(pattern.data()) == nullptr) die("cannot make a temporary folder");
   const fs::path root = pattern;
   const fs::path previous = fs::current_path();
+  taxelia::register_models();
   std::printf("page cache warm; the program's times are the best of 3 to 5 runs\n");
   const double empty_start_up = lay(root / "empty", 0).start_up;
   for (int declarants : {99, 998}) measure(root, declarants, empty_start_up);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "listings/listing_output.h"
@@ -45,13 +46,16 @@ std::vector<Declarant> declarants_in_range() {
   const double to = vars().number("MRENTAFIN");
   rt::Table& table = *areas().table(kDeclarantArea);
   const rt::ReadAhead ahead(table);  // the panel takes no locks
+  const auto field = [&table](std::string_view name) { return table.field_pos(name); };
+  const std::size_t number_at = field("NUMERO"), name_at = field("NOMBRE");
+  const std::size_t letters_at[] = {field("RETENCION"), field("FRACCIONA"), field("IVA"), field("SOCIEDAD")};
   for (table.go_top(); !table.eof(); table.skip()) {
-    const double number = table.get("NUMERO").number();
+    const double number = table.get(number_at).number();
     if (number > to) break;
     if (number < from) continue;
-    const ObligationLetters letters{table.get("RETENCION").text(), table.get("FRACCIONA").text(),
-                                    table.get("IVA").text(), table.get("SOCIEDAD").text()};
-    found.push_back({number, table.get("NOMBRE").text(), letters});
+    ObligationLetters letters{table.get(letters_at[0]).text(), table.get(letters_at[1]).text(),
+                                    table.get(letters_at[2]).text(), table.get(letters_at[3]).text()};
+    found.push_back({number, table.get(name_at).text(), std::move(letters)});
   }
   return found;
 }

@@ -93,20 +93,31 @@ bool in_state(const rt::Table& table, const Listing& listing) {
   return lists_every_state(listing) || table.get("ESTADO").text() == listing.state;
 }
 
+// A record to list: where it is in the model's declaration table, its declarant's number and
+// its state, taken as the record was selected.
+struct Selected {
+  std::uint32_t recno;
+  rt::Value number;
+  std::string state;
+};
+
+Selected selected_record(const rt::Table& table, const char* number_field) {
+  return {table.recno(), table.get(number_field), table.get("ESTADO").text()};
+}
+
 // Model 190 keeps its state in the record of every declarant that has withholdings.
-std::vector<std::uint32_t> select_summaries(rt::Table& declarants, const Listing& listing, int from, int to) {
-  std::vector<std::uint32_t> selected;
+std::vector<Selected> select_summaries(rt::Table& declarants, const Listing& listing, int from, int to) {
+  std::vector<Selected> selected;
   for (declarants.go_top(); !declarants.eof() && declarants.get("NUMERO").number() <= to; declarants.skip())
     if (declarants.get("NUMERO").number() >= from && !rt::is_blank(declarants.get("RETENCION").text()) &&
         in_state(declarants, listing))
-      selected.push_back(declarants.recno());
+      selected.push_back(selected_record(declarants, "NUMERO"));
   return selected;
 }
 
 // The other models keep one record per declaration, keyed by period, model and declarant.
-std::vector<std::uint32_t> select_period_declarations(rt::Table& declarations, const Listing& listing, int from,
-                                                      int to) {
-  std::vector<std::uint32_t> selected;
+std::vector<Selected> select_period_declarations(rt::Table& declarations, const Listing& listing, int from, int to) {
+  std::vector<Selected> selected;
   const std::string clave = vars().text("MPERIODO") + vars().text("MMODELO");
   vars().set("MCLAVE", clave);
   const std::string last_key = clave + rt::str(to, 3);
@@ -116,13 +127,14 @@ std::vector<std::uint32_t> select_period_declarations(rt::Table& declarations, c
     const std::string key =
         declarations.get("PERIODO").text() + declarations.get("MODELO").text() + rt::str(declarant, 3);
     if (key > last_key) break;
-    if (declarant >= from && in_state(declarations, listing)) selected.push_back(declarations.recno());
+    if (declarant >= from && in_state(declarations, listing))
+      selected.push_back(selected_record(declarations, "EMPRESA"));
   }
   return selected;
 }
 
-// The records to list, in key order, by their record numbers in the model's declaration table.
-std::vector<std::uint32_t> select_declarations(const Listing& listing) {
+// The records to list, in key order.
+std::vector<Selected> select_declarations(const Listing& listing) {
   rt::Table& table = *areas().table(number("MAREA"));
   const int from = number("MRENTAINI");
   const int to = number("MRENTAFIN");
@@ -135,7 +147,7 @@ void list_declarations(const Listing& listing) {
   // The listing locks nothing: the declarations and the declarants' names are read in blocks.
   const rt::ReadAhead declarations_ahead(*areas().table(number("MAREA")));
   const rt::ReadAhead declarants_ahead(*areas().table(kDeclarantArea));
-  const std::vector<std::uint32_t> selected = select_declarations(listing);
+  const std::vector<Selected> selected = select_declarations(listing);
   if (selected.empty()) {
     warn(rt::cp("¡ NO HAY DECLARACIONES ") + listing.none_word + " ! ");
     rt::console().inkey();
@@ -145,10 +157,10 @@ void list_declarations(const Listing& listing) {
   if (!open_listing(kListingFile)) return;
   rt::Table& table = *areas().table(number("MAREA"));
   const bool own_record = state_in_declarant();
-  for (const std::uint32_t recno : selected) {
-    table.go_to(recno);
-    vars().set("MNUMERO", table.get(own_record ? "NUMERO" : "EMPRESA"));
-    vars().set("MESTADO", lists_every_state(listing) ? state_word(table.get("ESTADO").text()) : "");
+  for (const Selected& record : selected) {
+    if (own_record) table.go_to(record.recno);  // the declarant whose name is listed
+    vars().set("MNUMERO", record.number);
+    vars().set("MESTADO", lists_every_state(listing) ? state_word(record.state) : "");
     LISTAUTI();
     vars().set("MCANTIDAD", vars().number("MCANTIDAD") + 1);
   }

@@ -5,6 +5,7 @@
 // back on every way out. Declarants reserved by a workstation ("R ") or in another batch are
 // left out.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "declarants/entry_cycle_record.h"
@@ -50,6 +51,7 @@ void set_mark(std::string_view mark) {
 void release_batch() {
   let_go("batch");
   rt::Table& table = declarants();
+  const rt::ReadAhead ahead(table);  // a mark is changed under its record's lock, read fresh
   for (table.go_top(); !table.eof(); table.skip(1))
     if (table.get("CARACTER").text() == kBatchMark) set_mark("  ");
   flush_if_asked();
@@ -75,6 +77,7 @@ int count_period(const std::string& period, int first, int last) {
   const std::string model = vars().text("MMODELO");
   rt::Table& table = *areas().table(static_cast<int>(vars().number("MAREA")));
   const rt::ReadAhead ahead(table);  // the pass locks declarants, never the declaration table
+  const rt::ReadAhead declarants_ahead(declarants());  // each one taken is read fresh under its lock
   const std::string end = declaration_key(period, model, last);
   int count = 0;
   table.seek(rt::Value(period + model));
@@ -90,6 +93,7 @@ int count_period(const std::string& period, int first, int last) {
 int count_declarants(int first, int last) {
   int count = 0;
   rt::Table& table = declarants();
+  const rt::ReadAhead ahead(table);  // a declarant is taken under its record's lock, read fresh
   for (table.go_top(); !table.eof() && number_of(table) <= last; table.skip(1)) {
     if (number_of(table) < first || table.get("ESTADO").text() != "- ") continue;
     const auto recno = table.recno();
@@ -116,6 +120,11 @@ int counting_pass(const std::string& quarterly_key, int first, int last) {
 void for_each_in_batch(const std::string& quarterly_key, int maximum, const std::function<bool(rt::Table&)>& visit) {
   int done = 0;
   rt::Table& table = declarants();
+  const rt::ReadAhead ahead(table);  // the batch's own marks; a declarant is written under its lock
+  // The declarations of the batch's declarants, which its marks keep from other workstations.
+  std::optional<rt::ReadAhead> declarations_ahead;
+  if (rt::Table* declarations = areas().table(static_cast<int>(vars().number("MAREA"))))
+    declarations_ahead.emplace(*declarations);
   for (table.go_top(); !table.eof() && done < maximum; table.skip(1)) {
     if (table.get("CARACTER").text() != kBatchMark) continue;
     const auto recno = table.recno();

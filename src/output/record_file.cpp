@@ -45,21 +45,35 @@ void write_model_record(const RecordLayout& layout) {
   areas().select(static_cast<int>(rt::globals().number("MAREA")));
 }
 
-std::string write_record_file(std::string_view file_name, const RecordFrame& frame, const std::function<void()>& body) {
-  rt::Variables& vars = rt::globals();
-  rt::Printer& printer = rt::printer();
+namespace {
+
+// Makes the folders of a file to be created, when missing; what went wrong, or nothing.
+std::string make_folder_of(std::string_view file_name) {
   try {
-    // The agency's folder of a model may not have been made yet on this installation.
     std::error_code ignored;
     std::filesystem::create_directories(rt::creation_path(file_name).parent_path(), ignored);
   } catch (const rt::PathError& e) {
     return e.what();
   }
+  return {};
+}
+
+}  // namespace
+
+std::string write_record_file(std::string_view file_name, const RecordFrame& frame, const std::function<void()>& body) {
+  rt::Variables& vars = rt::globals();
+  rt::Printer& printer = rt::printer();
   // A print file left open by an earlier failure had its error reported then.
   (void)printer.close_file();
   if (!printer.open_file(file_name)) {
     (void)printer.close_file();
-    return printer.error();
+    // The agency's folder of a model may not have been made yet on this installation.
+    const std::string failure = make_folder_of(file_name);
+    if (!failure.empty()) return failure;
+    if (!printer.open_file(file_name)) {
+      (void)printer.close_file();
+      return printer.error();
+    }
   }
   printer.set_position(0, 0);
   vars.set("MCOL", 0);

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
 #include "runtime/system/command.h"
+#include "runtime/system/files.h"
 #include "runtime/system/paths.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
@@ -30,12 +30,12 @@ class ViewerCopy {
     std::string pattern = (fs::temp_directory_path() / "taxelia-view-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     folder_ = pattern;
-    std::ifstream in(original, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string bytes, error;
+    const bool read = rt::read_file(original, bytes, error);
     const fs::path copy = folder_ / original.filename();
     std::ofstream out(copy, std::ios::binary);
     out << rt::to_utf8(bytes);
-    if (in && out.flush()) path_ = copy;
+    if (read && out.flush()) path_ = copy;
   }
   ~ViewerCopy() {
     std::error_code ignored;

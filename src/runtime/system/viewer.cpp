@@ -1,13 +1,10 @@
 #include "runtime/system/viewer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
+#include "runtime/system/files.h"
 #include "runtime/text/strings.h"
 
 namespace rt {
@@ -71,12 +68,11 @@ void view_lines(const std::vector<std::string>& lines, ViewArea area) {
 }
 
 bool view_file(const std::filesystem::path& file, ViewArea area, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "no se puede leer " + file.filename().string() + ": " + std::strerror(errno);
+  std::string bytes;
+  if (!read_file(file, bytes, error)) {
+    error = "no se puede leer " + file.filename().string() + ": " + error;
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   view_lines(text_lines(bytes), area);
   return true;
 }

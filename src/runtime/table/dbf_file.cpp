@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <unordered_set>
 
 #include "runtime/table/error.h"
@@ -20,7 +22,18 @@ constexpr char kTerminator = 0x0D;
 constexpr char kEndOfFile = 0x1A;
 constexpr std::size_t kScanBlock = 256 * 1024;
 
-std::uint64_t g_writes = 0;  // writes by the tables of this process
+// The count of writes of each file open in this process, shared by its opens.
+std::shared_ptr<std::uint64_t> writes_of(const FileId& id) {
+  static std::map<FileId, std::weak_ptr<std::uint64_t>> counts;
+  std::erase_if(counts, [](const auto& entry) { return entry.second.expired(); });
+  std::weak_ptr<std::uint64_t>& known = counts[id];
+  std::shared_ptr<std::uint64_t> count = known.lock();
+  if (!count) {
+    count = std::make_shared<std::uint64_t>(0);
+    known = count;
+  }
+  return count;
+}
 
 std::uint32_t get_le(const unsigned char* p, int bytes) {
   std::uint32_t v = 0;
@@ -82,7 +95,8 @@ void DbfFile::create(const std::filesystem::path& path, const std::vector<FieldS
   file.write_at(bytes, 0);
 }
 
-DbfFile::DbfFile(const std::filesystem::path& path, Access access) : file_(File::open(path)) {
+DbfFile::DbfFile(const std::filesystem::path& path, Access access)
+    : file_(File::open(path)), writes_(writes_of(file_.id())) {
   if (!file_.try_lock(kOpenLock, 1, access == Access::Shared ? LockKind::Shared : LockKind::Exclusive))
     throw TableBusy(name() + ": in use by another workstation");
 
@@ -160,15 +174,13 @@ void DbfFile::for_each_record(std::uint32_t first, std::uint32_t last,
   }
 }
 
-std::uint64_t table_writes() { return g_writes; }
-
 void DbfFile::write_into(std::uint32_t recno, std::size_t at, std::string_view bytes) {
-  ++g_writes;
+  ++*writes_;
   file_.write_at(bytes, record_offset(recno) + at);
 }
 
 void DbfFile::write_count(std::uint32_t count) {
-  ++g_writes;
+  ++*writes_;
   file_.write_at(date_and_count(count), 1);
 }
 

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,10 @@ class DbfFile {
   // Drops every record (the caller has the table exclusively).
   void zap();
 
+  // How many writes this process has made to the file through any of its opens: what was
+  // read ahead before the last of them may be out of date.
+  std::uint64_t writes() const { return *writes_; }
+
  private:
   std::uint64_t record_offset(std::uint32_t recno) const {
     return header_length_ + std::uint64_t{recno - 1} * record_length_;
@@ -80,14 +85,11 @@ class DbfFile {
   void write_count(std::uint32_t count);
 
   File file_;
+  std::shared_ptr<std::uint64_t> writes_;  // shared by every open of the file in this process
   std::vector<Field> fields_;
   std::uint32_t header_length_ = 0;
   std::uint32_t record_length_ = 0;
 };
-
-// How many writes the tables of this process have made so far: what was read ahead before
-// the last of them may be out of date.
-std::uint64_t table_writes();
 
 // The deletion mark of a record's bytes.
 inline bool is_deleted(std::string_view record) { return !record.empty() && record[0] == '*'; }

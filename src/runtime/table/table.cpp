@@ -108,7 +108,7 @@ void Table::set_read_ahead(bool on) {
 }
 
 bool Table::reading_ahead() const {
-  return read_ahead_ && locked_record_ == 0 && !table_locked_ && ahead_writes_ == table_writes();
+  return read_ahead_ && locked_record_ == 0 && !table_locked_ && ahead_writes_ == dbf_.writes();
 }
 
 // Whether, reading ahead, the index and count were looked at lately enough (once a block's
@@ -127,7 +127,7 @@ void Table::sync_order() {
 
 void Table::forget_ahead() {
   ahead_count_ = moves_since_look_ = 0;
-  ahead_writes_ = table_writes();
+  ahead_writes_ = dbf_.writes();
 }
 
 // Reads record recno as the current record's bytes: from the block read ahead when reading
@@ -146,6 +146,17 @@ bool Table::read(std::uint32_t recno) {
   }
   std::memcpy(record_.data(), ahead_.data() + std::size_t{recno - ahead_first_} * length, length);
   return true;
+}
+
+// Writes bytes at offset `at` of record recno. A block read ahead that was up to date stays
+// so: it takes the same bytes when it holds the record.
+void Table::write_into(std::uint32_t recno, std::size_t at, std::string_view bytes) {
+  const bool block_current = ahead_writes_ == dbf_.writes();
+  dbf_.write_into(recno, at, bytes);
+  if (!block_current) return;
+  if (recno >= ahead_first_ && recno < ahead_first_ + ahead_count_)
+    std::memcpy(ahead_.data() + std::size_t{recno - ahead_first_} * record_length() + at, bytes.data(), bytes.size());
+  ahead_writes_ = dbf_.writes();
 }
 
 void Table::to_eof() {
@@ -327,7 +338,7 @@ void Table::put(std::size_t pos, const Value& value) {
   encode_field(f, value, bytes.data(), name());
   const auto affected = indexes_using(pos - 1);
   if (affected.empty()) {
-    dbf_.write_into(recno_, f.offset, bytes);
+    write_into(recno_, f.offset, bytes);
     std::memcpy(record_.data() + f.offset, bytes.data(), f.length);
     return;
   }
@@ -336,7 +347,7 @@ void Table::put(std::size_t pos, const Value& value) {
   IndexUpdate update(affected);
   if (!dbf_.read_record(recno_, record_.data())) dbf_.file().fail("record " + std::to_string(recno_) + " vanished");
   std::memcpy(record_.data() + f.offset, bytes.data(), f.length);
-  dbf_.write_into(recno_, f.offset, bytes);
+  write_into(recno_, f.offset, bytes);
   update.put(recno_, record_);
   update.commit();
 }
@@ -388,13 +399,13 @@ bool Table::append_record(std::string_view record) {
 
 void Table::delete_record() {
   check_writable("deleting");
-  dbf_.write_into(recno_, 0, "*");
+  write_into(recno_, 0, "*");
   record_[0] = '*';
 }
 
 void Table::recall() {
   check_writable("recalling");
-  dbf_.write_into(recno_, 0, " ");
+  write_into(recno_, 0, " ");
   record_[0] = ' ';
 }
 

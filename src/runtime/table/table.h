@@ -111,8 +111,9 @@ class Table {
   // Read-ahead, for a walk that takes no locks on this table (a counting pass, a listing):
   // moves and seeks take the records from blocks read ahead, and look at the index's change
   // journal and the record count once a block instead of at every move, so another
-  // workstation's changes show block by block. A write by any table of this process, or a
-  // lock held by this open, makes every read fresh again. Off when the table is opened.
+  // workstation's changes show block by block. This open's own writes go into the block as
+  // well; a write by another open of the file in this process, or a lock held by this open,
+  // makes every read fresh again. Off when the table is opened.
   void set_read_ahead(bool on);
   bool read_ahead() const { return read_ahead_; }
 
@@ -131,6 +132,7 @@ class Table {
   void sync_order();
   void forget_ahead();
   bool read(std::uint32_t recno);
+  void write_into(std::uint32_t recno, std::size_t at, std::string_view bytes);
   Index* controlling() const { return order_ == 0 ? nullptr : indexes_[order_ - 1].get(); }
   void refresh_count() { known_count_ = dbf_.record_count(); }
   void to_eof();
@@ -162,7 +164,7 @@ class Table {
   std::string ahead_;                 // records ahead_first_.. read in one block
   std::uint32_t ahead_first_ = 0, ahead_count_ = 0;
   std::uint32_t moves_since_look_ = 0;  // moves since the index and count were looked at
-  std::uint64_t ahead_writes_ = 0;      // table_writes() when the block was read
+  std::uint64_t ahead_writes_ = 0;      // the file's writes when the block was read
 };
 
 // Read-ahead on a table for the life of a walk that takes no locks on it.

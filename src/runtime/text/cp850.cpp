@@ -93,7 +93,13 @@ void append_utf8(std::string& out, char32_t cp) {
 std::string to_utf8(std::string_view cp850) {
   std::string out;
   out.reserve(cp850.size() * 2);
-  for (char c : cp850) append_utf8(out, cp850_to_unicode(static_cast<std::uint8_t>(c)));
+  for (std::size_t i = 0; i < cp850.size(); ++i) {
+    std::size_t ascii_end = i;
+    while (ascii_end < cp850.size() && static_cast<std::uint8_t>(cp850[ascii_end]) < 0x80) ++ascii_end;
+    out.append(cp850.substr(i, ascii_end - i));  // the same bytes in either code
+    i = ascii_end;
+    if (i < cp850.size()) append_utf8(out, cp850_to_unicode(static_cast<std::uint8_t>(cp850[i])));
+  }
   return out;
 }
 

@@ -1,7 +1,7 @@
 // Walks that read ahead: the same records as a walk that reads each one, across many blocks,
-// in both orders, with deleted records; writes of this process show at once; a walk that
-// holds a lock reads another workstation's change fresh, and one that holds none sees it once
-// its block is spent.
+// in both orders, with deleted records; writes of this process show at once, through this
+// open or another; a walk that holds a lock reads another workstation's change fresh, and one
+// that holds none sees it once its block is spent.
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
 #include "table_fixture.h"
@@ -60,17 +60,26 @@ TEST_F(ReadAheadTest, WalksSeeTheSameRecordsInEitherOrder) {
 }
 
 TEST_F(ReadAheadTest, WritesOfThisProcessShowAtTheNextMove) {
-  auto walker = open(), writer = open();
-  walker->set_order(0);
-  ReadAhead ahead(*walker);
-  walker->go_top();  // the first block is read
-  writer->go_to(3);
-  ASSERT_TRUE(writer->lock_record());
-  writer->put("NOMBRE", "CAMBIADO");
-  writer->unlock();
-  walker->skip(2);
-  EXPECT_EQ(walker->recno(), 3u);
-  EXPECT_EQ(rtrim(walker->get("NOMBRE").text()), "CAMBIADO");
+  for (const bool same_open : {false, true}) {
+    auto walker = open(), other = open();
+    Table& writer = same_open ? *walker : *other;
+    walker->set_order(0);
+    ReadAhead ahead(*walker);
+    walker->go_top();  // the first block is read
+    writer.go_to(3);
+    ASSERT_TRUE(writer.lock_record());
+    writer.put("NOMBRE", same_open ? "MISMO" : "OTRO");
+    writer.delete_record();
+    writer.unlock();
+    walker->go_to(1);  // the same open takes its writes into its block and walks on from it
+    walker->skip(2);
+    EXPECT_EQ(walker->recno(), 4u) << "record 3 is deleted, same open " << same_open;
+    set_deleted_visible(true);
+    walker->skip(-1);
+    set_deleted_visible(false);
+    EXPECT_EQ(walker->recno(), 3u);
+    EXPECT_EQ(rtrim(walker->get("NOMBRE").text()), same_open ? "MISMO" : "OTRO");
+  }
 }
 
 TEST_F(ReadAheadTest, AnotherWorkstationsChangeShowsUnderALockAndAfterTheBlock) {
