@@ -14,6 +14,7 @@
 #include "runtime/table/table.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
+#include "shell/program_globals.h"
 #include "support/temp_folder.h"
 
 namespace taxelia {
@@ -24,7 +25,7 @@ using Fields = std::vector<std::pair<const char*, rt::Value>>;
 class AccumulationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::globals().clear();
+    reset_program_state();
     returns_ = &open(5, "LIQIVA", tables::liqiva());
     rt::Table& summary = open(6, "LIQ390", tables::liq390());
     load_working_copies(summary);  // the empty record: every figure blank or zero

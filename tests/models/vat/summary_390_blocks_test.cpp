@@ -7,6 +7,7 @@
 
 #include "models/vat/summary_390.h"
 #include "runtime/value/variables.h"
+#include "shell/program_globals.h"
 
 namespace taxelia {
 namespace {
@@ -34,7 +35,7 @@ TEST(SummaryScreens, TheBlocksShownFollowTheVatLetters) {
       {"GH", all_but({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18})},
       {"EFGHA", all_but({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18})},  // only the first four letters count
   };
-  rt::globals().clear();
+  reset_program_state();
   rt::globals().declare("MIVA", std::string());
   rt::globals().declare("MMEMEJER", std::string("22"));
   const DeclarationEntry entry = declaration_390();

@@ -16,6 +16,7 @@
 #include "runtime/value/date.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
+#include "shell/program_globals.h"
 #include "support/record_print_file.h"
 #include "support/record_spans.h"
 
@@ -70,7 +71,7 @@ std::string expected_line(const std::vector<std::string>& pages) {
 class SummaryRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::globals().clear();
+    reset_program_state();
     open(2, "LIQEMPRE", tables::liqempre(), "EMPRESAS");
     open(kSummaryArea, "LIQ390", tables::liq390(), "LIQ390");
     rt::globals().set("MMEMEJER", "22");

@@ -19,6 +19,7 @@
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
+#include "shell/program_globals.h"
 #include "support/record_print_file.h"
 #include "support/record_spans.h"
 
@@ -65,7 +66,7 @@ class Spans {
 class Vat303RecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::globals().clear();
+    reset_program_state();
     open(2, "LIQEMPRE", tables::liqempre(), "EMPRESAS");
     open(kVatArea, "LIQIVA", tables::liqiva(), "IVA");
     rt::globals().set("MMEMEJER", "22");
