@@ -47,6 +47,9 @@ void show_explanation(const std::string& model, const std::string& number) {
   screen().write(8, kTextCol, rt::cp("que podrá importar desde la página web :"));
   screen().write(9, kTextCol, std::string(kAgencyAddress) + ",");
   screen().write(10, kTextCol, "\"Presentar y consultar de declaraciones\".");
+  int row = 13;
+  for (const std::string_view line : model_entry(model).outputs.internet_note)
+    screen().write(row++, kTextCol, rt::cp(line));
 }
 
 // "¿ PREPARAR ?": true to write the file, false for "-" (or Esc).

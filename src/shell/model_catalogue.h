@@ -69,6 +69,9 @@ struct Outputs {
   std::string_view paper_prefix{};  // what precedes the record in a bridge file
   bool import_file = false;       // the file for the agency's import program (BOE format)
   bool diskette = false;          // the diskette (print option 5)
+  // Further lines the direct output's explanation shows from row 13 under the internet file's
+  // (UTF-8; at most five).
+  std::span<const std::string_view> internet_note{};
 };
 
 // How F_IMPP writes an amount of the model in electronic record mode: its width, and whether a

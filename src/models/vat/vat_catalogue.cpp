@@ -5,6 +5,18 @@
 #include "models/vat/vat_303_records.h"
 
 namespace taxelia {
+namespace {
+
+// What the direct output adds for the 303: the draft that the self-employed can print from the
+// agency's site with the same file.
+constexpr std::array<std::string_view, 5> kDraftNote{
+    "Si se trata de empresarios no sociedades anónimas ni",
+    "limitadas y desea imprimir el llamado \"Borrador\" que",
+    "permite pagar por banco o presentar en Aeat, si es a",
+    "compensar o devolver, podrá importar el fichero desde",
+    "la opción \"Sin certificado\", \"Borrador del modelo 303\"."};
+
+}  // namespace
 
 std::span<const ModelEntry> vat_models() {
   static const std::array<ModelEntry, 2> entries{{
@@ -17,7 +29,7 @@ std::span<const ModelEntry> vat_models() {
        .menu_choice = '5',
        .obligation = {LetterField::Iva, "ABCD", Match::FirstLetter},
        .panel = LetterRule{LetterField::Iva, "ABCD", Match::EachLetter},
-       .outputs = {.internet = true},
+       .outputs = {.internet = true, .internet_note = kDraftNote},
        .amounts = {.width = 17},
        .entry = M303,
        .declaration = declaration_303,

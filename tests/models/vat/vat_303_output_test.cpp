@@ -69,7 +69,12 @@ TEST_F(Vat303OutputTest, AQuarterlyReturnIsEnteredFiledAtOnceAndTheBatchWritesTh
   keys("+1000|21|" "|||||||" ">>");  // 21 % of 1,000.00 on the first line
   backend_.probe([] { EXPECT_EQ(cells(7, 49, 12), "      210.00"); });
   keys("|||");    // the accrued, deductible and result screens accepted
-  keys("+P|+");  // finished, presented at once, prepared, marked printed
+  keys("+P");     // finished, presented at once
+  backend_.probe([] {
+    EXPECT_EQ(cells(13, 10, 52), "Si se trata de empresarios no sociedades anónimas ni");
+    EXPECT_EQ(cells(17, 10, 55), "la opción \"Sin certificado\", \"Borrador del modelo 303\".");
+  });
+  keys("|+");  // prepared, marked printed
   keys("-");
   LIQENTRA();
 
