@@ -1,8 +1,5 @@
 #include "listings/listing_output.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -27,26 +24,6 @@ constexpr std::string_view kPageLength = "\x1B" "C";
 
 int page_number() { return static_cast<int>(vars().number("MPAGINA")); }
 
-bool executable(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// Whether the program of a command can be run: a path to an executable file, or the name of
-// one in a folder of PATH.
-bool runnable(const std::string& program) {
-  if (program.find('/') != std::string::npos) return executable(program);
-  const char* search = std::getenv("PATH");
-  std::string_view folders = search != nullptr ? search : "";
-  while (!folders.empty()) {
-    const std::size_t end = folders.find(':');
-    const std::string_view folder = folders.substr(0, end);
-    if (!folder.empty() && executable(std::filesystem::path(folder) / program)) return true;
-    folders = end == std::string_view::npos ? std::string_view() : folders.substr(end + 1);
-  }
-  return false;
-}
-
 // Tells the operator what went wrong and waits for a key, so the menu does not hide it.
 void report(std::string_view failure) {
   warn(failure);
@@ -59,8 +36,7 @@ void report(std::string_view failure) {
 bool listing_to_file() { return vars().text("MMEMIMPWIN") == "+"; }
 
 bool printer_ready() {
-  const auto words = rt::split_command(rt::print_command());
-  return !words.empty() && runnable(words.front());
+  return rt::command_runnable(rt::print_command());
 }
 
 bool wait_for_printer() {

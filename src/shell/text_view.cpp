@@ -58,10 +58,14 @@ void show_text_file(std::string_view file_name, rt::ViewArea area) {
   std::string error;
   try {
     const auto path = rt::dos_path(file_name);
-    const ViewerCopy copy(path);
-    const rt::CommandResult viewer = rt::run_command(rt::alltrim(rt::globals().text("MMEMDIRWIN")), {copy.path().string()},
-                                                    copy.folder());
-    if (viewer.started || rt::view_file(path, area, error)) return;
+    // A viewer command that names no program of this system (a setting brought from another
+    // one) is not tried: the built-in viewer shows the file at once.
+    const std::string command = rt::alltrim(rt::globals().text("MMEMDIRWIN"));
+    if (rt::command_runnable(command)) {
+      const ViewerCopy copy(path);
+      if (rt::run_command(command, {copy.path().string()}, copy.folder()).started) return;
+    }
+    if (rt::view_file(path, area, error)) return;
   } catch (const rt::PathError& e) {
     error = e.what();
   }

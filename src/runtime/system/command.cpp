@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 
@@ -144,6 +146,12 @@ std::string first_line(int fd) {
   return text;
 }
 
+// Whether a file exists and may be run by this user.
+bool executable(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+}
+
 }  // namespace
 
 std::vector<std::string> split_command(std::string_view command) {
@@ -155,6 +163,22 @@ std::vector<std::string> split_command(std::string_view command) {
     words.emplace_back(command.substr(pos, end - pos));
     pos = end;
   }
+}
+
+bool command_runnable(std::string_view command) {
+  const std::vector<std::string> words = split_command(command);
+  if (words.empty()) return false;
+  const std::string& program = words.front();
+  if (program.find('/') != std::string::npos) return executable(program);
+  const char* search = std::getenv("PATH");
+  std::string_view folders = search != nullptr ? search : "";
+  while (!folders.empty()) {
+    const std::size_t end = folders.find(':');
+    const std::string_view folder = folders.substr(0, end);
+    if (!folder.empty() && executable(std::filesystem::path(folder) / program)) return true;
+    folders = end == std::string_view::npos ? std::string_view() : folders.substr(end + 1);
+  }
+  return false;
 }
 
 CommandResult run_command(std::string_view command, const std::vector<std::string>& args,

@@ -31,6 +31,10 @@ struct CommandResult {
 // The words of a command text: split on blanks and tabs, empty words dropped.
 std::vector<std::string> split_command(std::string_view command);
 
+// Whether the program named by the first word of command can be run: a path to an executable
+// file, or the name of one in a folder of PATH.
+bool command_runnable(std::string_view command);
+
 // Runs the program named by the first word of command (searched in PATH when it has no "/"),
 // with the other words and then args as its arguments, and waits for it to end. scratch, when
 // given, is a folder of files made only for this program (a copy of a listing), removed when

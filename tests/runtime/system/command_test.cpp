@@ -28,6 +28,24 @@ TEST_F(CommandTest, SplitsOnBlanksWithoutAShell) {
   EXPECT_TRUE(split_command("   ").empty());
 }
 
+TEST_F(CommandTest, ARunnableCommandNamesAnExecutableByPathOrInPath) {
+  testing_support::TempFolder temp{"runnable"};
+  const fs::path plain = temp.path() / "notes.txt";
+  std::ofstream{plain} << "not a program";
+  const struct {
+    std::string command;
+    bool runnable;
+  } cases[] = {
+      {"sh -c true", true},          // found in PATH, arguments ignored
+      {"/bin/sh", true},             // a path to an executable
+      {"C:\\WINDOWS\\NOTEPAD", false},  // a setting brought from another system
+      {plain.string(), false},       // a file that is not executable
+      {(temp.path() / "none").string(), false},
+      {"   ", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(command_runnable(c.command), c.runnable) << c.command;
+}
+
 TEST_F(CommandTest, ExitStatusIsKeptApartFromAProgramThatCannotRun) {
   const struct {
     const char* command;
