@@ -37,8 +37,6 @@ bool read_declarant_screen(const std::function<void()>& groups) {
   }
 }
 
-bool editing_pass() { return vars().text("MPASA") == "-"; }
-
 void bind_guarded_skip(std::function<bool()> complete) {
   rt::hot_keys().bind('.', [complete = std::move(complete)](std::string_view) {
     if (complete())

@@ -17,9 +17,6 @@ void show_screen_template(std::string_view key);
 // when Esc (MOPCION "-") or "-" left the screen.
 bool read_declarant_screen(const std::function<void()>& groups);
 
-// Whether the screen is in its editing pass (MPASA "-").
-bool editing_pass();
-
 // Binds "." for the field being entered (call it from the field's pre-condition, after
 // F_WHEN): it skips the rest of the group (F_SALTO) only when `complete` holds for what the
 // group leaves behind; otherwise it rings the bell and the cursor stays.

@@ -12,7 +12,6 @@ namespace taxelia {
 namespace {
 
 rt::Variables& vars() { return rt::globals(); }
-bool editing() { return vars().text("MPASA") == "-"; }
 bool operator_left() { return vars().text("MOPCION") == "-"; }
 
 void show_template(const EntryScreen& screen) {
@@ -34,7 +33,7 @@ void run_pass(const EntryScreen& screen) {
     F_GRUPO();
     if (group.after) group.after();
   }
-  if (screen.recompute && (!editing() || screen.recompute_after == Recompute::EveryPass)) screen.recompute();
+  if (screen.recompute && (!editing_pass() || screen.recompute_after == Recompute::EveryPass)) screen.recompute();
   // No field of the screen is read any more: its Esc, and the keys its fields' pre-conditions
   // may have left bound (calculator, skip), must not reach the prompts that follow.
   for (int k : {rt::key::kEsc, int{'+'}, int{'.'}}) unbind_key(k);
@@ -46,7 +45,7 @@ bool run_screen(const EntryScreen& screen, bool last, bool& edited) {
   for (;;) {
     run_pass(screen);
     if (operator_left()) return false;
-    if (editing()) {
+    if (editing_pass()) {
       if (last && !rt::is_blank(vars().text("MNUMEROING"))) F_CODIELE();
       if (screen.after_editing) screen.after_editing();
     }

@@ -135,6 +135,16 @@ bool F_GET(int row, int col, std::string_view var, std::string_view picture, Con
   return true;
 }
 
+Condition help(const char* text) {
+  return [text = rt::cp(text)] { return F_WHEN(1, text); };
+}
+
+Condition calculator(const char* text) {
+  return [text = rt::cp(text)] { return F_WHEN(4, text); };
+}
+
+bool editing_pass() { return rt::globals().text("MPASA") == "-"; }
+
 bool F_WHEN(int kind, std::string_view text) {
   if (kind != 6) clear_message();
   const bool skip_offered = contains(text, "[.] Salto");

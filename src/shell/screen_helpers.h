@@ -45,6 +45,13 @@ using Condition = std::function<bool()>;
 bool F_GET(int row, int col, std::string_view var, std::string_view picture, Condition when = {},
            Condition valid = {});
 bool F_WHEN(int kind, std::string_view text);
+// The pre-conditions the entry screens give their fields: help kind 1, the text (UTF-8) alone on
+// the message row; help kind 4, "(+) Calculadora" and the text, the "+" key opening the
+// calculator.
+Condition help(const char* text);
+Condition calculator(const char* text = "");
+// Whether the screen being read is in its editing pass (MPASA "-"), not its display pass.
+bool editing_pass();
 bool F_NADA(std::string_view text);
 bool F_SALTO();
 bool F_NULO(const rt::Value& value, int top, int left, int bottom, int right);

@@ -60,7 +60,7 @@ FieldGroup row_amounts(int first, int last) {
 }  // namespace
 
 bool F_130() {
-  if (editing()) recompute_left_field();
+  if (editing_pass()) recompute_left_field();
   show_amount(7, kCol, number("MDIFERENC"));
   show_amount(11, kCol, number("MCUOTAEMP"));
   show_amount(16, kCol, number("MCUOTAAGR"));

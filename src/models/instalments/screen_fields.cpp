@@ -8,14 +8,6 @@
 
 namespace taxelia::instalment {
 
-Condition help(const char* text) {
-  return [text = rt::cp(text)] { return F_WHEN(1, text); };
-}
-
-Condition calculator(const char* text) {
-  return [text = rt::cp(text)] { return F_WHEN(4, text); };
-}
-
 Condition recalculating(std::function<bool()> routine) {
   return [routine = std::move(routine)] {
     F_NADA("[+]");
@@ -34,8 +26,6 @@ EntryField receipt(int row, int col) {
 void show_amount(int row, int col, double value) {
   rt::console().screen().write(row, col, rt::transform(rt::Value(value), kAmountPicture));
 }
-
-bool editing() { return rt::globals().text("MPASA") == "-"; }
 
 double number(const char* var) { return rt::globals().number(var); }
 void set(const char* var, double value) { rt::globals().set(var, value); }

@@ -10,10 +10,6 @@ namespace taxelia::instalment {
 
 inline constexpr const char* kAmountPicture = "9,999,999.99";
 
-// Help kind 1: the text alone on the message row.
-Condition help(const char* text);
-// Help kind 4: "(+) Calculadora" and the text; "+" opens the calculator.
-Condition calculator(const char* text = "");
 // A validation that runs a recalculation. The calculator key goes with the field, so that it
 // does not reach a field without a calculator that follows.
 Condition recalculating(std::function<bool()> routine);
@@ -26,8 +22,6 @@ EntryField receipt(int row, int col);
 
 // Shows an amount with the amount picture.
 void show_amount(int row, int col, double value);
-// Whether the screen is in its editing pass (MPASA "-").
-bool editing();
 // The working copy of a field whose value the screen may have left unrounded.
 double number(const char* var);
 void set(const char* var, double value);

@@ -12,14 +12,6 @@
 
 namespace taxelia::summary390 {
 
-Condition help(const char* text) {
-  return [text = rt::cp(text)] { return F_WHEN(1, text); };
-}
-
-Condition calculator(const char* text) {
-  return [text = rt::cp(text)] { return F_WHEN(4, text); };
-}
-
 Condition recalculating(std::function<void()> routine) {
   return [routine = std::move(routine)] {
     F_NADA("[+]");
@@ -59,7 +51,6 @@ void show(int row, int col, double value, const char* picture) {
   rt::console().screen().write(row, col, rt::transform(rt::Value(value), picture));
 }
 
-bool editing() { return rt::globals().text("MPASA") == "-"; }
 bool leaving(const std::string& var) { return rt::getlist().current_var() == var; }
 double number(const std::string& var) { return rt::globals().number(var); }
 void set(const std::string& var, double value) { rt::globals().set(var, value); }

@@ -13,10 +13,6 @@ inline constexpr const char* kAmountPicture = "99,999,999.99";
 inline constexpr int kBaseCol = 39;
 inline constexpr int kQuotaCol = 65;
 
-// Help kind 1: the text alone on the message row.
-Condition help(const char* text);
-// Help kind 4: "(+) Calculadora" and the text; "+" opens the calculator.
-Condition calculator(const char* text = "");
 // A validation that releases the calculator key, then runs a recalculation (if any).
 Condition recalculating(std::function<void()> routine = {});
 // A validation that accepts only a value among the characters of `accepted`.
@@ -32,8 +28,7 @@ EntryField base_with_rate(int row, int col, std::string base, std::string quota,
 
 // Shows a value with a picture.
 void show(int row, int col, double value, const char* picture = kAmountPicture);
-// Whether the screen is in its editing pass (MPASA "-"), and the field being left.
-bool editing();
+// Whether the field being left is var.
 bool leaving(const std::string& var);
 double number(const std::string& var);
 void set(const std::string& var, double value);

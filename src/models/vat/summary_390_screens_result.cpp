@@ -32,7 +32,7 @@ void F_3905() {
   show(16, kQuotaCol, number("MREGU805"));
   show(17, kQuotaCol, number("MSUMRES"));
   show(19, kQuotaCol, number("MLIQUIADU"));
-  const bool displayed = !editing();
+  const bool displayed = !editing_pass();
   if (displayed || leaving_any(kShares) || leaving("MREGU805")) {
     set("MRESULTCOM", cents(number("MSUMRES") * number("MCOECOM") / 100));
     show(18, kQuotaCol, number("MRESULTCOM"));

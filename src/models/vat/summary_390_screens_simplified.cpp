@@ -116,7 +116,7 @@ std::vector<FieldGroup> module_activity(int r) {
     first.fields.push_back({7 + k, 25 + off, item(imp(k), r), kRowAmount, calculator(), stage_of(1, r, F_39041)});
   }
   first.after = [r] {
-    if (epigraph_empty(r) && editing()) {
+    if (epigraph_empty(r) && editing_pass()) {
       clear_row(r);
       F_39041(11, r);
     }

@@ -36,7 +36,6 @@ void on_load() {
 bool letters_have(std::string_view any_of) {
   return vars().text("MIVA").find_first_of(any_of) != std::string::npos;
 }
-bool editing() { return vars().text("MPASA") == "-"; }
 double number(std::string_view var) { return vars().number(std::string(var)); }
 void set(std::string_view var, double value) { vars().set(std::string(var), value); }
 void set_text(std::string_view var, std::string value) { vars().set(std::string(var), std::move(value)); }

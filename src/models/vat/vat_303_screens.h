@@ -15,7 +15,6 @@ inline constexpr const char* kTotalPicture = "99,999,999.99";
 
 // The declarant's VAT letters (MIVA) contain one of these.
 bool letters_have(std::string_view any_of);
-bool editing();
 double number(std::string_view var);
 void set(std::string_view var, double value);
 void set_text(std::string_view var, std::string value);

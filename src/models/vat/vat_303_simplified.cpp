@@ -125,7 +125,7 @@ FieldGroup module_units(bool fourth, int row) {
     g.fields.push_back(row_field(7 + n, 25 + off, imp(n, row), kRowPicture, stage(fourth, 1, row)));
   }
   g.after = [fourth, row] {
-    if (!epigraph_empty(row) || !editing()) return;
+    if (!epigraph_empty(row) || !editing_pass()) return;
     clear_row(row);
     (void)(fourth ? F_30341(11, row) : F_30351(11, row));
   };
@@ -149,7 +149,7 @@ FieldGroup module_rest(bool fourth, int row) {
                 row_field(20, 14 + off, item("A_IND2", row), "99", stage(true, 6, row)),
                 row_field(20, 25 + off, item("A_CUOT", row), kRowPicture, release_calculator())};
   }
-  g.applies = [row] { return !(epigraph_empty(row) && editing()); };
+  g.applies = [row] { return !(epigraph_empty(row) && editing_pass()); };
   return g;
 }
 
@@ -181,7 +181,7 @@ FieldGroup income_row(bool fourth, int row) {
                row_field(r, 68, item("A_CUOT", row), kRowPicture, stage(fourth, 5, row))};
   g.applies = [row] { return row == 4 || rt::globals().text("M_SALTO") != "+"; };
   g.after = [fourth, row] {
-    if (!editing() || !rt::is_blank(rt::globals().text(item("A_EPIG", row)))) return;
+    if (!editing_pass() || !rt::is_blank(rt::globals().text(item("A_EPIG", row)))) return;
     clear_row(row);
     (void)(fourth ? F_30342(6, row) : F_30352(6, row));
   };

@@ -19,12 +19,6 @@ constexpr int kCountCol = 35;
 constexpr int kBaseCol = 47;
 
 // Field help and validations of the withholding screens.
-Condition help(const char* text) {
-  return [text = rt::cp(text)] { return F_WHEN(1, text); };
-}
-Condition calculator(const char* text = "") {
-  return [text = rt::cp(text)] { return F_WHEN(4, text); };
-}
 Condition leaves_calculator() {
   return [] { return F_NADA("[+]"); };
 }
