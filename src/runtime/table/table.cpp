@@ -72,7 +72,11 @@ const Field& Table::field(std::size_t pos) const {
 }
 
 std::size_t Table::field_pos(std::string_view name) const {
-  const auto it = positions_.find(upper(name));
+  char upper_name[16];  // a dBASE field name has at most 10 characters
+  if (name.size() > sizeof upper_name) return 0;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    upper_name[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+  const auto it = positions_.find(std::string_view(upper_name, name.size()));
   return it == positions_.end() ? 0 : it->second;
 }
 
@@ -185,7 +189,10 @@ bool Table::walk_natural(std::uint32_t recno, int direction) {
 // Whether record bytes still carry the key of their index entry: a workstation may have
 // changed the key after the index was read, and the record is then no longer there.
 bool Table::matches_entry(const Index& ix, std::size_t pos, std::string_view record) {
-  return ix.key().evaluate(record) == ix.key_at(pos);
+  char key[128];  // a dBASE key has at most 100 characters
+  if (ix.key().length() > sizeof key) return ix.key().evaluate(record) == ix.key_at(pos);
+  ix.key().evaluate(record, key);
+  return std::string_view(key, ix.key().length()) == ix.key_at(pos);
 }
 
 // From index position pos, the first visible record in the direction (+1 or -1).

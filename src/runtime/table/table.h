@@ -28,6 +28,7 @@
 #include "runtime/table/dbf_file.h"
 #include "runtime/table/field.h"
 #include "runtime/table/index.h"
+#include "runtime/text/text_hash.h"
 #include "runtime/value/value.h"
 
 namespace rt {
@@ -147,7 +148,7 @@ class Table {
 
   DbfFile dbf_;
   Access access_;
-  std::unordered_map<std::string, std::size_t> positions_;
+  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> positions_;
   std::vector<std::unique_ptr<Index>> indexes_;
   std::vector<std::string> notices_;
   std::size_t order_ = 0;

@@ -1,27 +1,19 @@
 #include "runtime/value/number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "runtime/text/strings.h"
 
 namespace rt {
 namespace {
 
-// The shortest round-trip decimal text of |value| split into integer digits and fraction
-// digits (both possibly empty meaning zero).
-void decimal_digits(double value, std::string& whole, std::string& fraction) {
-  char buf[400];  // the longest fixed text of a double (about 1.8e308) fits
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
-  std::string text(buf, res.ptr);
-  const auto dot = text.find('.');
-  whole = text.substr(0, dot);
-  fraction = dot == std::string::npos ? std::string() : text.substr(dot + 1);
-}
-
-// Adds one unit to the last digit of a decimal digit string, carrying to the left.
+// Adds one unit to the last digit of a decimal digit string, carrying to the left; the string
+// begins with a spare "0" that takes the carry out of its first digit.
 void increment(std::string& digits) {
   for (auto i = digits.size(); i-- > 0;) {
     if (digits[i] == '9') {
@@ -31,31 +23,43 @@ void increment(std::string& digits) {
       return;
     }
   }
-  digits.insert(digits.begin(), '1');
 }
 
 }  // namespace
 
 std::string fixed(double value, int decimals) {
   if (!std::isfinite(value)) return value != value ? "nan" : (value < 0 ? "-inf" : "inf");
-  std::string whole, fraction;
-  decimal_digits(value, whole, fraction);
   const auto keep = static_cast<std::size_t>(decimals < 0 ? 0 : decimals);
-  const bool up = fraction.size() > keep && fraction[keep] >= '5';
-  fraction.resize(keep, '0');
-  std::string digits = whole + fraction;
-  if (up) increment(digits);
-  std::string int_part = digits.substr(0, digits.size() - keep);
-  std::string frac_part = digits.substr(digits.size() - keep);
-  if (int_part.empty()) int_part.push_back('0');
-  const bool zero = int_part.find_first_not_of('0') == std::string::npos &&
-                    frac_part.find_first_not_of('0') == std::string::npos;
+  // A whole number (a declarant's number, a count) is its own digits: nothing to round.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    std::string out = std::to_string(static_cast<long long>(value));
+    if (keep > 0) out.append(1, '.').append(keep, '0');
+    return out;
+  }
+  // The shortest round-trip decimal text of |value|, rounded half up on its own digits.
+  char buffer[400];  // the longest fixed text of a double (about 1.8e308) fits
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed).ptr;
+  const std::string_view shortest(buffer, static_cast<std::size_t>(end - buffer));
+  const std::size_t dot = std::min(shortest.find('.'), shortest.size());
+  const std::string_view whole = shortest.substr(0, dot);
+  const std::string_view fraction = dot < shortest.size() ? shortest.substr(dot + 1) : std::string_view{};
+  // The kept digits, whole and fraction together, after a spare "0" for a carry.
+  std::string digits(1, '0');
+  digits.reserve(1 + whole.size() + keep);
+  digits.append(whole);
+  digits.append(fraction.substr(0, keep));
+  digits.append(keep - std::min(keep, fraction.size()), '0');
+  if (fraction.size() > keep && fraction[keep] >= '5') increment(digits);
+  const std::size_t whole_end = digits.size() - keep;
+  const std::size_t first = std::min(digits.find_first_not_of('0'), whole_end - 1);  // "0.25" keeps its "0"
+  const bool zero = digits.find_first_not_of('0') == std::string::npos;
   std::string out;
+  out.reserve(2 + digits.size());
   if (value < 0 && !zero) out.push_back('-');
-  out.append(int_part);
+  out.append(digits, first, whole_end - first);
   if (keep > 0) {
     out.push_back('.');
-    out.append(frac_part);
+    out.append(digits, whole_end, keep);
   }
   return out;
 }
@@ -74,21 +78,25 @@ std::string str(double value, int width, int decimals) {
 double val(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
-  std::string number;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) number.push_back(text[i++]);
+  const std::size_t signed_start = i;
+  const bool minus = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  // The digits with at most one point; whatever follows them is not part of the number.
+  const std::size_t start = i;
   bool dot = false;
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      number.push_back(c);
-    } else if (c == '.' && !dot) {
+    if (c == '.' && !dot)
       dot = true;
-      number.push_back(c);
-    } else {
+    else if (c < '0' || c > '9')
       break;
-    }
   }
-  return std::strtod(number.c_str(), nullptr);
+  double value = 0;
+  const std::errc error = std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed).ec;
+  if (error == std::errc::result_out_of_range)  // beyond a double: as the C library rounds it
+    return std::strtod(std::string(text.substr(signed_start, i - signed_start)).c_str(), nullptr);
+  if (error != std::errc{}) return 0;  // no digits
+  return minus ? -value : value;
 }
 
 }  // namespace rt

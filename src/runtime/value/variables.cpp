@@ -95,8 +95,9 @@ void Variables::clear() { vars_.clear(); }
 std::vector<std::string> Variables::names_with_prefix(std::string_view prefix) const {
   std::vector<std::string> names;
   const std::string p = upper(prefix);
-  for (auto it = vars_.lower_bound(p); it != vars_.end() && it->first.compare(0, p.size(), p) == 0; ++it)
-    names.push_back(it->first);
+  for (const auto& [name, value] : vars_)
+    if (name.starts_with(p)) names.push_back(name);
+  std::ranges::sort(names);
   return names;
 }
 

@@ -6,11 +6,12 @@
 // A plain upper-case name is found without allocating; a routine that reads one variable many
 // times can hold on to its slot, which stays valid until the variable is erased or the store
 // cleared.
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "runtime/text/text_hash.h"
 #include "runtime/value/value.h"
 
 namespace rt {
@@ -45,7 +46,7 @@ class Variables {
 
  private:
   Value* find(std::string_view name);
-  std::map<std::string, Value, std::less<>> vars_;
+  std::unordered_map<std::string, Value, TextHash, std::equal_to<>> vars_;
 };
 
 // The one store of the running program.

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "runtime/value/number.h"
@@ -34,6 +37,12 @@ TEST(Val, ReadsLeadingNumber) {
   EXPECT_EQ(val("-3"), -3);
   EXPECT_EQ(val("abc"), 0);
   EXPECT_EQ(val(""), 0);
+  EXPECT_EQ(val("+7."), 7);
+  EXPECT_EQ(val(" -.25"), -0.25);
+  EXPECT_EQ(val("1.2.3"), 1.2);
+  EXPECT_EQ(val(" - 5"), 0);
+  EXPECT_EQ(val("."), 0);
+  EXPECT_EQ(val(std::string(320, '9')), HUGE_VAL);
 }
 
 }  // namespace
