@@ -1,6 +1,8 @@
 #include "runtime/system/viewer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
@@ -10,11 +12,31 @@
 namespace rt {
 
 std::vector<std::string> text_lines(const std::string& bytes) {
+  // The characters that end, break or widen a line, or that the viewer leaves out; every
+  // other character is shown as it is, so runs of them are copied whole.
+  const auto plain = [](char c) {
+    return static_cast<unsigned char>(c) >= ' ' || (c != '\r' && c != '\n' && c != '\f' && c != '\t' && c != '\x1A');
+  };
+  // Eight bytes at a time while none of them is below the blank: (x - 0x20..) & ~x & 0x80..
+  // marks every byte under 0x20 (and none at or above 0x80).
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kBlanks = kOnes * ' ', kHigh = kOnes * 0x80;
+  const auto all_printable = [&](const char* at) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, at, sizeof x);
+    return ((x - kBlanks) & ~x & kHigh) == 0;
+  };
   std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p != end) {
+    const char* run = p;
+    while (end - p >= 8 && all_printable(p)) p += 8;
+    while (p != end && plain(*p)) ++p;
+    lines.back().append(run, p);
+    if (p == end) break;
+    const char c = *p++;
     if (c == '\r') {
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      if (p != end && *p == '\n') ++p;
       lines.emplace_back();
     } else if (c == '\n') {
       lines.emplace_back();
@@ -22,8 +44,6 @@ std::vector<std::string> text_lines(const std::string& bytes) {
       if (!lines.back().empty()) lines.emplace_back();
     } else if (c == '\t') {
       lines.back().append(8 - lines.back().size() % 8, ' ');
-    } else if (c != '\x1A') {
-      lines.back().push_back(c);
     }
   }
   if (lines.size() > 1 && lines.back().empty()) lines.pop_back();

@@ -92,7 +92,7 @@ TEST_F(CommandTest, HooksSurroundTheProgram) {
 }
 
 volatile sig_atomic_t g_noted = 0;
-extern "C" void note_signal(int sig) { g_noted = sig; }
+extern "C" void note_stop_signal(int sig) { g_noted = sig; }
 
 // SIGTERM or SIGHUP while a viewer shows a listing: the viewer is stopped with this program,
 // and the listing's copy it was given does not stay behind.
@@ -109,7 +109,7 @@ TEST_F(CommandTest, AStopRequestGoesOnToTheProgramAndItsScratchFolderIsRemoved) 
     const pid_t program = ::fork();
     ASSERT_GE(program, 0);
     if (program == 0) {
-      if (c.handled) std::signal(c.sig, note_signal);
+      if (c.handled) std::signal(c.sig, note_stop_signal);
       const CommandResult shown =
           run_command("/bin/sh -c", {"echo $$ > " + viewer_pid.string() + "; exec sleep 30"}, scratch);
       ::_exit(shown.exit_code == 128 + c.sig && g_noted == c.sig ? 0 : 1);
