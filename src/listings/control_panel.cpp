@@ -5,6 +5,7 @@
 // the office folder could be deleted or overwritten by another workstation listing at the same
 // time, and the declarant table keeps its number order throughout.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,7 +13,6 @@
 
 #include "listings/listing_output.h"
 #include "listings/listings.h"
-#include "runtime/form/picture.h"
 #include "runtime/printer/printer.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
@@ -54,7 +54,7 @@ std::vector<Declarant> declarants_in_range() {
     if (number > to) break;
     if (number < from) continue;
     ObligationLetters letters{table.get(letters_at[0]).text(), table.get(letters_at[1]).text(),
-                                    table.get(letters_at[2]).text(), table.get(letters_at[3]).text()};
+                              table.get(letters_at[2]).text(), table.get(letters_at[3]).text()};
     found.push_back({number, table.get(name_at).text(), std::move(letters)});
   }
   return found;
@@ -66,15 +66,29 @@ bool annual_returns_due() { return vars().text("MMEMMES") == "12" || vars().text
 std::size_t model_count() { return vars().text("MMENUMODEL").size() / kCodeWidth; }
 std::string_view model_code(std::string_view codes, std::size_t n) { return codes.substr(n * kCodeWidth, kCodeWidth); }
 
+// A model's code as one number, so that finding a code among the counters is a comparison of
+// numbers.
+std::uint32_t packed(std::string_view code) {
+  std::uint32_t key = 0;
+  for (const char c : code) key = key << 8 | static_cast<unsigned char>(c);
+  return key;
+}
+
 // The forecast of forms: one counter in A_PREVI for each model of MMENUMODEL, in its order.
 // Both are looked up once for the whole panel.
 struct Forecast {
   const std::string& codes = vars().text("MMENUMODEL");
   rt::List& counters = vars().slot("A_PREVI").list();
+  std::vector<std::uint32_t> keys = [this] {
+    std::vector<std::uint32_t> out;
+    for (std::size_t n = 0; n < counters.size(); ++n) out.push_back(packed(model_code(codes, n)));
+    return out;
+  }();
 
   void count(std::string_view code) {
-    for (std::size_t n = 0; n < counters.size(); ++n)
-      if (model_code(codes, n) == code) counters[n] = rt::Value(counters[n].number() + 1);
+    const std::uint32_t key = packed(code);
+    for (std::size_t n = 0; n < keys.size(); ++n)
+      if (keys[n] == key) counters[n] = rt::Value(counters[n].number() + 1);
   }
 };
 
@@ -91,10 +105,10 @@ void print_panel_heading() {
 
 void print_declarant(const Declarant& declarant, bool annual, Forecast& forecast) {
   if (start_page_if_full(8, kCondensedOff)) print_panel_heading();
-  print_at(1, 6, rt::transform(rt::Value(declarant.number), "999"));
+  print_at(1, 6, rt::str(declarant.number, 3));
   std::string line = declarant.name + " ";
-  for (const std::string& code : returns_due(declarant.letters, annual)) {
-    line += "[" + code + ":       ] ";
+  for (const std::string_view code : returns_due(declarant.letters, annual)) {
+    line.append("[").append(code).append(":       ] ");
     forecast.count(code);
   }
   print_at(0, 12, line);
@@ -113,8 +127,8 @@ void print_forecast(const Forecast& forecast) {
 
 }  // namespace
 
-std::vector<std::string> returns_due(const ObligationLetters& letters, bool year_end) {
-  std::vector<std::string> due;
+std::vector<std::string_view> returns_due(const ObligationLetters& letters, bool year_end) {
+  std::vector<std::string_view> due;
   for (const ModelEntry& model : catalogue().entries())
     if (model.panel)
       for ([[maybe_unused]] char call : calls_of(*model.panel, letters, year_end)) due.emplace_back(model.code);

@@ -5,6 +5,7 @@
 // text file shown with the office's viewer when the settings send printing to a file
 // (MMEMIMPWIN "+").
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "declarants/declaration_menu_models.h"
@@ -28,7 +29,7 @@ void CONTROL();
 
 // The returns a declarant must file in the current period, one box each on the control panel,
 // in the order of the catalogue. The annual returns come at the year's end.
-std::vector<std::string> returns_due(const ObligationLetters& letters, bool year_end);
+std::vector<std::string_view> returns_due(const ObligationLetters& letters, bool year_end);
 
 // The forecast of forms that ends the control panel, from the counters A_PREVI (one per code
 // of MMENUMODEL); a counter of zero is left out.

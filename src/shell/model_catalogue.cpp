@@ -43,24 +43,24 @@ const std::string& letters_of(const ObligationLetters& letters, LetterField fiel
   return none;
 }
 
-std::vector<char> calls_of(const LetterRule& rule, const ObligationLetters& letters, bool year_end) {
+std::string calls_of(const LetterRule& rule, const ObligationLetters& letters, bool year_end) {
   if (rule.year_end && !year_end) return {};
-  const std::string own = rt::alltrim(letters_of(letters, rule.field));
+  const std::string_view own = rt::trimmed(letters_of(letters, rule.field));
   const auto among = [&rule](char letter) { return letter != ' ' && rule.letters.find(letter) != std::string_view::npos; };
   switch (rule.match) {
     case Match::EachLetter: {
-      std::vector<char> calls;
+      std::string calls;
       for (char letter : own)
         if (among(letter)) calls.push_back(letter);
       return calls;
     }
     case Match::FirstLetter:
-      if (!own.empty() && among(own.front())) return {' '};
+      if (!own.empty() && among(own.front())) return " ";
       return {};
     case Match::AnyLetter:
-      if (std::ranges::any_of(own, among)) return {' '};
+      if (std::ranges::any_of(own, among)) return " ";
       return {};
-    case Match::Always: return {' '};
+    case Match::Always: return " ";
   }
   return {};
 }

@@ -52,10 +52,11 @@ struct LetterRule {
 };
 
 // How many times a rule calls for its model given the declarant's letters, and the letter of
-// each call (blank for Any/Always).
-std::vector<char> calls_of(const LetterRule& rule, const ObligationLetters& letters, bool year_end);
+// each call (blank for Any/Always): one character per call.
+std::string calls_of(const LetterRule& rule, const ObligationLetters& letters, bool year_end);
 
-// A table of its own that a model opens in a borrowed work area (4 or 6).
+// A table that a model opens in a borrowed work area (4 or 6): one of its own, or one its
+// record reads.
 struct BorrowedTable {
   int area = 0;
   std::string_view table{};

@@ -21,7 +21,7 @@ TEST(ReturnsDue, EachLetterGivesItsBoxInThePanelsOrder) {
     const char* name;
     ObligationLetters letters;
     bool year_end;
-    std::vector<std::string> boxes;
+    std::vector<std::string_view> boxes;
   } cases[] = {
       {"quarterly and monthly withholdings", {.retencion = "ABCD"}, false, {"111", "111", "115", "115"}},
       {"withholdings at the year's end", {.retencion = "AC"}, true, {"111", "115", "190", "180"}},

@@ -25,7 +25,12 @@ std::string ltrim(std::string_view text) {
   return begin == std::string_view::npos ? std::string() : std::string(text.substr(begin));
 }
 
-std::string alltrim(std::string_view text) { return ltrim(rtrim(text)); }
+std::string_view trimmed(std::string_view text) {
+  const auto begin = text.find_first_not_of(' ');
+  return begin == std::string_view::npos ? std::string_view() : text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
+}
+
+std::string alltrim(std::string_view text) { return std::string(trimmed(text)); }
 
 std::string replicate(std::string_view text, std::size_t times) {
   std::string out;

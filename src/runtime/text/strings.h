@@ -10,6 +10,8 @@ std::string padl(std::string_view text, std::size_t width, char fill = ' ');   /
 std::string rtrim(std::string_view text);
 std::string ltrim(std::string_view text);
 std::string alltrim(std::string_view text);
+// The text without its leading and trailing blanks, as a view into it.
+std::string_view trimmed(std::string_view text);
 std::string replicate(std::string_view text, std::size_t times);
 // Upper case of the letters a..z only, as the xBase UPPER of the agency's files.
 std::string upper(std::string_view text);
