@@ -26,6 +26,9 @@ std::span<const ModelEntry> vat_models() {
        .table = "LIQIVA",
        .area = 5,
        .monthly = LetterRule{LetterField::Iva, "BC", Match::AnyLetter},
+       // The year's 390, which the last period's return of an exempt declarant carries: a
+       // batch seeks each declarant's summary in its index instead of reading the table.
+       .borrows = {{{6, "LIQ390", "LIQ390"}}},
        .menu_choice = '5',
        .obligation = {LetterField::Iva, "ABCD", Match::FirstLetter},
        .panel = LetterRule{LetterField::Iva, "ABCD", Match::EachLetter},
