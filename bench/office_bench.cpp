@@ -11,7 +11,8 @@
 //                       writing the listing's file and reading it back to show it
 //   control panel       of every declarant, against one read of LIQEMPRE, writing the panel's
 //                       file and reading it back to show it
-// The time of an option is that of a run with it less that of a run to the title screen.
+// The time of an option is that of a run with it less that of a run to the title screen; a
+// listing is run twenty times in one run, so that the start-up's own variation is spread.
 // Prints each figure and its ratio.
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,9 +62,10 @@ double seconds(const std::function<void()>& work) {
 
 // The best of a few runs, to keep other load on the machine out of the figures. Before each
 // run, and outside its time, `prepare` sets the scene the run must find.
-double best_of(int runs, const std::function<void()>& work, const std::function<void()>& prepare = [] {}) {
+double best_of(const std::function<void()>& work, const std::function<void()>& prepare = [] {}) {
+  constexpr int kRuns = 10;
   double best = 0;
-  for (int i = 0; i < runs; ++i) {
+  for (int i = 0; i < kRuns; ++i) {
     prepare();
     const double time = seconds(work);
     best = i == 0 ? time : std::min(best, time);
@@ -136,9 +138,7 @@ void read_through(const fs::path& file, std::vector<char>& block) {
 double raw_listing(const std::vector<fs::path>& tables, const fs::path& listing, const fs::path& scratch) {
   const std::string bytes = testing_support::file_bytes(listing);
   const fs::path copy = scratch / listing.filename();
-  return best_of(
-      5,
-      [&] {
+  return best_of([&] {
         std::vector<char> block(64 * 1024);
         for (const auto& table : tables) read_through(table, block);
         const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -158,9 +158,7 @@ double plain_writes(const fs::path& produced, const fs::path& scratch) {
   std::vector<std::pair<std::string, std::string>> files;
   for (const auto& entry : fs::directory_iterator(produced))
     files.emplace_back(entry.path().filename().string(), testing_support::file_bytes(entry.path()));
-  return best_of(
-      3,
-      [&] {
+  return best_of([&] {
         for (const auto& [name, bytes] : files) {
           const int fd = ::open((scratch / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
           if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
@@ -180,13 +178,25 @@ std::size_t count_files(const fs::path& folder) {
 }
 
 // Keys from the title screen: the internet batch of every 111 of the period (produced, not
-// marked printed, back to the main menu); listing 4 of the 111 for every declarant and the
-// control panel in number order, each left with Esc from the viewer.
+// marked printed, back to the main menu). From the listings menu: listing 4 of the 111 for
+// every declarant and the control panel in number order, each left with Esc from the viewer,
+// back on the listings menu.
 constexpr const char* kToTitle = "";
 constexpr const char* kBatch = "|26111|||||---";
 constexpr const char* kBatch303 = "|26303|||||---";
-constexpr const char* kListing = "|34111|||~";
-constexpr const char* kControlPanel = "|35||-|~";
+constexpr const char* kToListings = "|3";
+constexpr const char* kListing = "4111|||~";
+constexpr const char* kControlPanel = "5||-|~";
+
+// A listing takes a few milliseconds, about what the start-up takes: it is run kListings
+// times in one run of the program, and its time is the run's less one start-up, divided.
+constexpr int kListings = 20;
+
+double listing_time(Program& program, const std::string& keys, double start_up) {
+  std::string all = kToListings;
+  for (int i = 0; i < kListings; ++i) all += keys;
+  return (best_of([&] { program.run(all); }) - start_up) / kListings;
+}
 
 // The year's 390 of every declarant with the VAT letter G, so that its fourth-quarter 303 can
 // be written.
@@ -224,7 +234,7 @@ Office lay(const fs::path& root, int declarants) {
   Program program(office.folder);
   program.run(kToTitle);  // a first start takes a new edition's tables into use
   own_viewer(office.folder);
-  office.start_up = best_of(5, [&] { program.run(kToTitle); });
+  office.start_up = best_of([&] { program.run(kToTitle); });
   return office;
 }
 
@@ -236,7 +246,7 @@ void measure(const fs::path& root, int declarants, double empty_start_up) {
 
   const fs::path agency = root / std::to_string(declarants) / "AEAT" / "111";
   // Each batch writes its files into an empty agency folder, as the plain writes do.
-  const double batch = best_of(3, [&] { program.run(kBatch); }, [&] { fs::remove_all(agency); }) - office.start_up;
+  const double batch = best_of([&] { program.run(kBatch); }, [&] { fs::remove_all(agency); }) - office.start_up;
   const std::size_t files = count_files(agency);
   report("internet batch of 111", batch, ("writing the " + std::to_string(files) + " files").c_str(),
          plain_writes(agency, root / "plain"));
@@ -244,18 +254,18 @@ void measure(const fs::path& root, int declarants, double empty_start_up) {
   const std::size_t summaries = add_annual_summaries(office.folder);
   const fs::path agency_303 = root / std::to_string(declarants) / "AEAT" / "303";
   const double batch_303 =
-      best_of(3, [&] { program.run(kBatch303); }, [&] { fs::remove_all(agency_303); }) - office.start_up;
+      best_of([&] { program.run(kBatch303); }, [&] { fs::remove_all(agency_303); }) - office.start_up;
   const std::size_t files_303 = count_files(agency_303);
   report("internet batch of 303", batch_303, ("writing the " + std::to_string(files_303) + " files").c_str(),
          plain_writes(agency_303, root / "plain303"));
   std::printf("  (checks: %zu 303 files, %zu annual summaries of exempt declarants)\n", files_303, summaries);
 
-  const double listing = best_of(3, [&] { program.run(kListing); }) - office.start_up;
+  const double listing = listing_time(program, kListing, office.start_up);
   report("listing of the 111", listing, "LIQRETEN, LIQEMPRE, LISMODEL.TXT",
          raw_listing({office.folder / "LIQRETEN.DBF", office.folder / "LIQEMPRE.DBF"},
                      office.folder / "LISMODEL.TXT", root / "plain"));
 
-  const double panel = best_of(3, [&] { program.run(kControlPanel); }) - office.start_up;
+  const double panel = listing_time(program, kControlPanel, office.start_up);
   report("control panel", panel, "LIQEMPRE, LISCONTR.TXT",
          raw_listing({office.folder / "LIQEMPRE.DBF"}, office.folder / "LISCONTR.TXT", root / "plain"));
   std::printf("  (checks: %zu batch files, LISMODEL.TXT %ju bytes, LISCONTR.TXT %ju bytes)\n", files,
@@ -271,8 +281,7 @@ int main() {
   if (::mkdtemp(pattern.data()) == nullptr) die("cannot make a temporary folder");
   const fs::path root = pattern;
   const fs::path previous = fs::current_path();
-  taxelia::register_models();
-  std::printf("page cache warm; the program's times are the best of 3 to 5 runs\n");
+  std::printf("page cache warm; each time is the best of 10 runs\n");
   const double empty_start_up = lay(root / "empty", 0).start_up;
   for (int declarants : {99, 998}) measure(root, declarants, empty_start_up);
   fs::current_path(previous);
