@@ -14,6 +14,7 @@
 #include "runtime/text/strings.h"
 #include "shell/menus.h"
 #include "shell/picker_fixture.h"
+#include "shell/table_set.h"
 #include "support/file_bytes.h"
 
 namespace taxelia::testing {
@@ -137,6 +138,13 @@ TEST_F(Vat303OutputTest, WithoutTheAnnualSummaryAnExemptDeclarantsLastReturnIsNo
   ASSERT_EQ(bytes.size(), 17 + 311 + 1464 + 1200 + 998 + 18u);
   EXPECT_EQ(bytes.substr(17 + 311 + 1464 + 1200, 11), "<T30304000>");
   EXPECT_EQ(bytes.substr(17 + 311 + 1464 + 1200 + 80, 17), amount("100000"));
+
+  // A batch chosen in the print menu has the 390s open in area 6 and seeks the summary there.
+  fs::remove(agency_file("224T"));
+  ASSERT_TRUE(open_in_area(6, "LIQ390", "LIQ390").empty());
+  declarations.go_top();
+  ASSERT_TRUE(batch_member("224T"));
+  EXPECT_EQ(file_bytes(agency_file("224T")), bytes);
 }
 
 }  // namespace
