@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "declarants/entry_cycle_record.h"
+#include "models/vat/summary_390_activities.h"
 #include "models/vat/vat_303_record_parts.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
@@ -71,22 +72,11 @@ void read_annual_summary(const RecordContext& c) {
 
 std::string activity(int n) { return rt::padr(annual_text("ACTI" + std::to_string(n)), 59); }
 
-std::string activity_key(char type) {
-  static const std::map<char, const char*> keys{{'1', "A01"}, {'2', "A02"}, {'3', "A03"}, {'4', "A04"},
-                                                {'5', "A05"}, {'6', "B01"}, {'7', "B02"}, {'8', "B03"},
-                                                {'9', "B04"}, {'0', "B05"}, {'-', "B  "}};
-  const auto it = keys.find(type);
-  return it == keys.end() ? "   " : it->second;
-}
-
 // An activity entry of page 4: its key and its epigraph, or blanks for an empty activity.
 std::string activity_entry(int n) {
-  const std::string a = activity(n);
-  if (rt::is_blank(a.substr(0, 25))) return std::string(7, ' ');
-  const std::string epigraph = a.substr(26, 6);
-  const std::string code =
-      rt::is_blank(epigraph.substr(0, 3)) ? std::string(4, ' ') : epigraph.substr(0, 3) + (epigraph[3] == '.' ? epigraph[4] : epigraph[3]);
-  return activity_key(a[25]) + code;
+  const Activity a = unpack_activity(activity(n));
+  if (rt::is_blank(a.description)) return std::string(7, ' ');
+  return activity_key(a.type) + activity_epigraph(a.epigraph);
 }
 
 bool has_cnae(int n) { return !rt::is_blank(activity(n).substr(36, 3)); }
@@ -147,10 +137,10 @@ std::string prorata_slot(int slot) {
   int seen = 0;
   for (int n = 1; n <= kActivities; ++n) {
     if (!has_cnae(n) || ++seen != slot) continue;
-    const std::string a = activity(n);
+    const Activity a = unpack_activity(activity(n));
     // The amounts of operations are kept in whole euros.
-    return a.substr(36, 3) + record_amount(rt::val(a.substr(39, 10))) + record_amount(rt::val(a.substr(49, 10))) +
-           (a[32] == 'G' ? "G" : "E") + record_count(rt::val(a.substr(33, 3)) * 100, 5);
+    return a.cnae + record_amount(a.operations) + record_amount(a.deductible) + (a.prorata == "G" ? "G" : "E") +
+           record_count(a.percentage * 100, 5);
   }
   return std::string(3, ' ') + std::string(34, '0') + " " + std::string(5, '0');
 }
