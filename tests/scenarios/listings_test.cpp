@@ -2,12 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 
 #include "edition/settings_template.h"
-#include "edition/table_registry.h"
 #include "runtime/keys/keys.h"
 #include "runtime/memfile/memfile.h"
 #include "runtime/table/table.h"
@@ -15,6 +13,7 @@
 #include "runtime/value/date.h"
 #include "runtime/value/variables.h"
 #include "support/scenario.h"
+#include "support/scenario_tables.h"
 #include "support/file_bytes.h"
 
 namespace taxelia::testing {
@@ -22,16 +21,6 @@ namespace {
 
 using rt::key::kEnter;
 using rt::key::kEsc;
-
-// Appends a record to one of the office's tables, keeping its index up to date.
-void add_record(const std::filesystem::path& folder, const char* name, const std::function<void(rt::Table&)>& fill) {
-  const TableSpec& spec = table_spec(name);
-  rt::Table table(folder / (spec.name + ".DBF"));
-  table.add_index(folder / spec.indexes.front().file, spec.indexes.front().expression);
-  ASSERT_TRUE(table.append_blank());
-  fill(table);
-  table.unlock();
-}
 
 void add_declarant(const std::filesystem::path& folder, int number, const char* name, const char* iva) {
   add_record(folder, "LIQEMPRE", [&](rt::Table& t) {

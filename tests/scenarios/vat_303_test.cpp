@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "edition/table_registry.h"
 #include "runtime/keys/keys.h"
 #include "runtime/table/table.h"
 #include "support/file_bytes.h"
 #include "support/scenario.h"
+#include "support/vat_scenario.h"
 
 namespace taxelia::testing {
 namespace {
@@ -21,20 +21,8 @@ TEST(VatReturn, AQuarterlyReturnFromTheMainMenuToItsInternetFile) {
   Scenario s;
   s.press(kEnter).type("-+");  // a first start makes the edition's tables live
   ASSERT_EQ(s.run(), 0);
-  {
-    rt::Table declarants(s.folder() / "LIQEMPRE.DBF");
-    declarants.add_index(s.folder() / table_spec("LIQEMPRE").indexes.front().file,
-                         table_spec("LIQEMPRE").indexes.front().expression);
-    ASSERT_TRUE(declarants.append_blank());
-    declarants.put("NUMERO", 5);
-    declarants.put("NIF", "B12345674");
-    declarants.put("NOMBRE", "TALLERES PEREZ SL");
-    declarants.put("IVA", "A");
-    declarants.put("CARACTER", "  ");
-    declarants.unlock();
-  }
-  s.press(kEnter).type("15").press(kEnter).type("5");
-  s.type("+").type("2000").press(kEnter).type("21").press(kEnter).press(kPgDn).press(kPgDn).press(kPgDn);
+  ASSERT_NO_FATAL_FAILURE(add_vat_declarant(s.folder()));
+  enter_303_accrued_vat(s);
   s.then([] {
     EXPECT_EQ(Scenario::cells(7, 49, 12), "      420.00");
     EXPECT_EQ(Scenario::cells(21, 66, 13), "       420.00");

@@ -4,19 +4,18 @@
 #include <string>
 
 #include "edition/settings_template.h"
-#include "edition/table_registry.h"
 #include "runtime/keys/keys.h"
 #include "runtime/memfile/memfile.h"
 #include "runtime/table/table.h"
 #include "runtime/value/variables.h"
 #include "support/file_bytes.h"
 #include "support/scenario.h"
+#include "support/vat_scenario.h"
 
 namespace taxelia::testing {
 namespace {
 
 using rt::key::kEnter;
-using rt::key::kPgDn;
 
 // From the main menu in the fourth quarter: declarant 5 enters its last 303 of the year and
 // finishes it pending; the declaration menu then opens the 390, which adds up the year, is
@@ -30,20 +29,8 @@ TEST(VatAnnualSummary, TheLastReturnOfTheYearThenTheSummaryToItsInternetFile) {
   ASSERT_TRUE(rt::save_memfile(s.folder() / "LIQMEMOR.MEM", settings, "MMEM", error)) << error;
   s.press(kEnter).type("-+");  // a first start makes the edition's tables live
   ASSERT_EQ(s.run(), 0);
-  {
-    rt::Table declarants(s.folder() / "LIQEMPRE.DBF");
-    declarants.add_index(s.folder() / table_spec("LIQEMPRE").indexes.front().file,
-                         table_spec("LIQEMPRE").indexes.front().expression);
-    ASSERT_TRUE(declarants.append_blank());
-    declarants.put("NUMERO", 5);
-    declarants.put("NIF", "B12345674");
-    declarants.put("NOMBRE", "TALLERES PEREZ SL");
-    declarants.put("IVA", "A");
-    declarants.put("CARACTER", "  ");
-    declarants.unlock();
-  }
-  s.press(kEnter).type("15").press(kEnter).type("5");
-  s.type("+").type("2000").press(kEnter).type("21").press(kEnter).press(kPgDn).press(kPgDn).press(kPgDn);
+  ASSERT_NO_FATAL_FAILURE(add_vat_declarant(s.folder()));
+  enter_303_accrued_vat(s);
   s.press(kEnter).press(kEnter).press(kEnter);  // the 303's three screens accepted: saved
   s.type("+").type("-");                        // finished, left pending
   s.then([] { EXPECT_NE(Scenario::row(23).find("¿ ACUMULA ?"), std::string::npos); });

@@ -10,59 +10,29 @@
 
 #include "declarants/declaration_menu.h"
 #include "output/batch_members.h"
-#include "output/direct_output.h"
-#include "runtime/printer/printer.h"
-#include "runtime/system/paths.h"
 #include "runtime/text/cp850.h"
-#include "runtime/text/strings.h"
 #include "shell/menus.h"
-#include "shell/picker_fixture.h"
+#include "support/direct_output_fixture.h"
 #include "support/file_bytes.h"
+#include "support/record_fields.h"
 
 namespace taxelia::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::file_bytes;
+using testing_support::record_fields::amount;
 
-constexpr int kDeclarant = 5;
 const std::string kAccount = "1220381234561234567890";
-std::string amount(const std::string& cents) { return rt::padl(cents, 17, '0'); }
 
-class InstalmentOutputTest : public PickerTest {
+// Declarant 5 pays instalments of income tax (130, 131) and of corporate tax (202).
+class InstalmentOutputTest : public DirectOutputFixture {
  protected:
   void SetUp() override {
-    PickerTest::SetUp();
-    work_on_declarant_with_account(kDeclarant, "DECLARANTE CINCO SL");
-    rt::Table& declarants = table("EMPRESAS");
-    declarants.lock_record();
-    declarants.put("NIF", "B12345674");
-    declarants.put("FRACCIONA", "AB");
-    declarants.put("SOCIEDAD", "A");
-    declarants.put("CNAE", "4321");
-    declarants.unlock();
-    vars().set("MNOMBRE", "DECLARANTE CINCO SL");
-    vars().set("MRETENCION", "");
+    DirectOutputFixture::SetUp();
+    declarant({{"NIF", "B12345674"}, {"FRACCIONA", "AB"}, {"SOCIEDAD", "A"}, {"CNAE", "4321"}});
     vars().set("MFRACCIONA", "AB");
-    vars().set("MIVA", "");
     vars().set("MSOCIEDAD", "A");
-    vars().set("MMEMDOS", "+");
-    vars().set("MMENSAJE", "");
-    connect_routine("IMPDIREC", IMPDIREC);
-    rt::printer().set_resolver([](std::string_view name) { return rt::dos_path(name); });
-  }
-  void TearDown() override {
-    rt::printer().set_resolver([](std::string_view name) { return fs::path(name); });
-    PickerTest::TearDown();
-  }
-  fs::path agency_file(const std::string& model, const std::string& period) const {
-    return office_.root() / "AEAT" / model / (model + period + ".005");
-  }
-  static std::string state_of(std::string_view alias, const std::string& model) {
-    rt::Table& t = table(alias);
-    for (t.go_top(); !t.eof(); t.skip(1))
-      if (t.get("MODELO").text() == model) return t.get("ESTADO").text();
-    return "(none)";
   }
 };
 
@@ -134,11 +104,7 @@ TEST_F(InstalmentOutputTest, EachReturnIsEnteredFiledAtOnceAndTheBatchWritesTheS
     rt::Table& declarations = table(c.alias);
     declarations.go_top();
     while (!declarations.eof() && declarations.get("MODELO").text() != model) declarations.skip(1);
-    vars().set("MPERIODO", period);
-    vars().set("MAREA", model == "202" ? 6 : 4);
-    vars().set("MINTERNET", "+");
-    vars().set("MCANTIDEC", -1);
-    ASSERT_TRUE(F_PAPEL(model));
+    ASSERT_TRUE(batch_member(model, period, model == "202" ? 6 : 4));
     EXPECT_EQ(file_bytes(file), bytes);
   }
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "edition/tables/liqempre.h"
@@ -20,8 +19,9 @@
 #include "runtime/value/variables.h"
 #include "shell/program_globals.h"
 #include "shell/locking.h"
-#include "support/record_print_file.h"
+#include "support/record_fields.h"
 #include "support/record_spans.h"
+#include "support/record_tables.h"
 
 namespace taxelia {
 namespace {
@@ -30,21 +30,18 @@ constexpr int kIncomeArea = 4;
 constexpr int kCorporateArea = 6;
 const std::string kAccount = "1220381234561234567890";
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
-std::string text(const std::string& s, std::size_t width) { return rt::padr(s, width); }
-std::string digits(const std::string& s, std::size_t width) { return rt::padl(s, width, '0'); }
-std::string amount(const std::string& cents) { return digits(cents, 17); }
-std::string negative(const std::string& cents) { return "N" + digits(cents, 16); }
-std::string zeros(int n) { return std::string(static_cast<std::size_t>(17 * n), '0'); }
+using namespace testing_support::record_fields;
+// n amounts of zero.
+std::string zero_amounts(std::size_t n) { return zeros(17 * n); }
 
 using testing_support::assemble;
 using testing_support::expected_aux;
+using testing_support::Fields;
 using testing_support::Span;
 
-using Fields = std::vector<std::pair<const char*, rt::Value>>;
-
-class InstalmentRecordTest : public ::testing::Test {
+class InstalmentRecordTest : public testing_support::RecordTablesTest {
  protected:
+  InstalmentRecordTest() : RecordTablesTest("instalment_records") {}
   void SetUp() override {
     reset_program_state();
     open(2, "LIQEMPRE", tables::liqempre(), "EMPRESAS");
@@ -52,20 +49,12 @@ class InstalmentRecordTest : public ::testing::Test {
     open(kCorporateArea, "LIQSOCIE", tables::liqsocie(), "SOCIE");
     rt::globals().declare("MMEMEJER", "22");
   }
-  void TearDown() override { areas().close_all(); }
-
-  void open(int area, const std::string& name, const std::vector<rt::FieldSpec>& fields, const char* alias) {
-    const auto path = file_.folder() / (name + ".DBF");
-    rt::Table::create(path, fields);
-    rt::Table& table = areas().open(area, path, alias, rt::Access::Exclusive);
-    ASSERT_TRUE(table.append_blank());
-  }
   // The declaration of a model and period in its area, written in the given output option.
   void declaration(int area, const char* model, const char* period, const char* option, const Fields& fields) {
     rt::Table& t = *areas().table(area);
     t.put("PERIODO", period);
     t.put("MODELO", model);
-    for (const auto& [field, value] : fields) t.put(field, value);
+    put(area, fields);
     rt::globals().set("MAREA", area);
     rt::globals().set("MPERIODO", period);
     file_.start(option, model);
@@ -76,9 +65,6 @@ class InstalmentRecordTest : public ::testing::Test {
     t.put("NOMBRE", name);
     t.put("CNAE", cnae);
   }
-  std::string written() { return file_.written(); }
-
-  testing_support::RecordFile file_{"instalment_records"};
 };
 
 TEST_F(InstalmentRecordTest, A130OfANaturalPersonWithItsReductionsAndAnEarlierPayment) {
@@ -188,7 +174,7 @@ TEST_F(InstalmentRecordTest, A131OfAnEntityWithThreeActivitiesAndNothingDue) {
     position += 43;
   }
   for (int blank_line = 0; blank_line < 2; ++blank_line, position += 43)
-    page.push_back({position, 43, blanks(4) + zeros(1) + "00000" + zeros(1)});
+    page.push_back({position, 43, blanks(4) + zero_amounts(1) + "00000" + zero_amounts(1)});
   const std::vector<Span> tail = {{324, 17, amount("3000000")},
                                   {341, 17, amount("90000")},
                                   {358, 17, amount("100000")},
@@ -246,18 +232,18 @@ TEST_F(InstalmentRecordTest, A202OfTwoPagesWithItsDateInEightDigits) {
                                       {151, 17, amount("10000")},
                                       {168, 17, amount("170000")},
                                       {185, 17, amount("50000000")},
-                                      {202, 51, zeros(3)},
-                                      {253, 17, zeros(1)},
+                                      {202, 51, zero_amounts(3)},
+                                      {253, 17, zero_amounts(1)},
                                       {270, 17, negative("100050")},
-                                      {287, 17, zeros(1)},
+                                      {287, 17, zero_amounts(1)},
                                       {304, 17, negative("100050")},
                                       {321, 17, amount("49899950")},
-                                      {338, 17, zeros(1)},
+                                      {338, 17, zero_amounts(1)},
                                       {355, 17, amount("1000000")},
-                                      {372, 34, zeros(2)},
+                                      {372, 34, zero_amounts(2)},
                                       {406, 17, amount("48899950")},
                                       {423, 5, "02500"},
-                                      {428, 68, zeros(4)},
+                                      {428, 68, zero_amounts(4)},
                                       {496, 17, amount("12224988")},
                                       {513, 176, blanks(176)},
                                       {689, 12, "</T20201000>"}},
@@ -271,19 +257,19 @@ TEST_F(InstalmentRecordTest, A202OfTwoPagesWithItsDateInEightDigits) {
                                       {69, 17, amount("18899950")},
                                       {86, 5, "02100"},
                                       {91, 17, amount("3968990")},
-                                      {108, 68, zeros(4)},
+                                      {108, 68, zero_amounts(4)},
                                       {176, 17, amount("9068990")},
-                                      {193, 17, zeros(1)},
+                                      {193, 17, zero_amounts(1)},
                                       {210, 17, amount("100000")},
                                       {227, 5, "00000"},  // the fixed-percentage method was used too
                                       {232, 17, amount("500000")},
                                       {249, 17, amount("10000")},
                                       {266, 17, amount("20683978")},
-                                      {283, 17, zeros(1)},
+                                      {283, 17, zero_amounts(1)},
                                       {300, 17, amount("20683978")},
                                       {317, 1, "X"},
                                       {318, 22, blanks(22)},
-                                      {340, 187, zeros(11)},
+                                      {340, 187, zero_amounts(11)},
                                       {527, 1, "X"},
                                       {528, 13, "2020000000001"},
                                       {541, 34, "ES" + kAccount + blanks(10)},

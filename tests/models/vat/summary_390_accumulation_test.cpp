@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "declarants/entry_cycle_record.h"
@@ -15,12 +14,13 @@
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
 #include "shell/program_globals.h"
+#include "support/record_tables.h"
 #include "support/temp_folder.h"
 
 namespace taxelia {
 namespace {
 
-using Fields = std::vector<std::pair<const char*, rt::Value>>;
+using testing_support::Fields;
 
 class AccumulationTest : public ::testing::Test {
  protected:
@@ -33,9 +33,7 @@ class AccumulationTest : public ::testing::Test {
   void TearDown() override { areas().close_all(); }
 
   rt::Table& open(int area, const std::string& name, const std::vector<rt::FieldSpec>& fields) {
-    const auto path = folder_ / (name + ".DBF");
-    rt::Table::create(path, fields);
-    return areas().open(area, path, name, rt::Access::Exclusive);
+    return testing_support::create_in_area(folder_.path(), area, name, fields, name);
   }
   void add_return(const char* period, const Fields& fields, int declarant = 7) {
     ASSERT_TRUE(returns_->append_blank());

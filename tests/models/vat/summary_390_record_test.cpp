@@ -5,34 +5,28 @@
 
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "edition/tables/liq390.h"
 #include "edition/tables/liqempre.h"
 #include "models/vat/summary_390.h"
+#include "runtime/printer/printer.h"
 #include "runtime/table/table.h"
-#include "runtime/text/strings.h"
 #include "runtime/value/date.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
 #include "shell/program_globals.h"
-#include "support/record_print_file.h"
+#include "support/record_fields.h"
 #include "support/record_spans.h"
+#include "support/record_tables.h"
 
 namespace taxelia {
 namespace {
 
 constexpr int kSummaryArea = 6;
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
-std::string zeros(std::size_t n) { return std::string(n, '0'); }
-std::string text(const std::string& s, std::size_t width) { return rt::padr(s, width); }
-std::string digits(const std::string& s, std::size_t width) { return rt::padl(s, width, '0'); }
-std::string amount(const std::string& cents) { return digits(cents, 17); }
-
+using namespace testing_support::record_fields;
 using testing_support::assemble;
-using Fields = std::vector<std::pair<const char*, rt::Value>>;
 
 // A number as the packed rows write it: right-aligned in `width` with `decimals` decimals.
 std::string fixed(double value, int width, int decimals) {
@@ -68,8 +62,9 @@ std::string expected_line(const std::vector<std::string>& pages) {
   return line + "</T390020220A0000>";
 }
 
-class SummaryRecordTest : public ::testing::Test {
+class SummaryRecordTest : public testing_support::RecordTablesTest {
  protected:
+  SummaryRecordTest() : RecordTablesTest("summary_record") {}
   void SetUp() override {
     reset_program_state();
     open(2, "LIQEMPRE", tables::liqempre(), "EMPRESAS");
@@ -77,17 +72,6 @@ class SummaryRecordTest : public ::testing::Test {
     rt::globals().set("MMEMEJER", "22");
     rt::globals().set("MPERIODO", "22  ");
     rt::globals().set("MAREA", kSummaryArea);
-  }
-  void TearDown() override { areas().close_all(); }
-
-  void open(int area, const std::string& name, const std::vector<rt::FieldSpec>& fields, const char* alias) {
-    const auto path = file_.folder() / (name + ".DBF");
-    rt::Table::create(path, fields);
-    rt::Table& table = areas().open(area, path, alias, rt::Access::Exclusive);
-    ASSERT_TRUE(table.append_blank());
-  }
-  static void put(int area, const Fields& fields) {
-    for (const auto& [field, value] : fields) areas().table(area)->put(field, value);
   }
   // The record as the internet file carries it, outer tags included.
   std::string written() {
@@ -98,8 +82,6 @@ class SummaryRecordTest : public ::testing::Test {
     rt::printer().write("</T390020220A0000>");
     return file_.written();
   }
-
-  testing_support::RecordFile file_{"summary_record"};
 };
 
 TEST_F(SummaryRecordTest, ALegalPersonInAGroupOfEntitiesWithThreeRepresentativesAndTheGeneralRegime) {

@@ -7,60 +7,28 @@
 #include <string>
 
 #include "declarants/declaration_menu.h"
-#include "output/batch_members.h"
-#include "output/direct_output.h"
-#include "runtime/printer/printer.h"
 #include "runtime/system/paths.h"
-#include "runtime/text/strings.h"
 #include "shell/menus.h"
-#include "shell/picker_fixture.h"
 #include "shell/table_set.h"
+#include "support/direct_output_fixture.h"
 #include "support/file_bytes.h"
+#include "support/record_fields.h"
 
 namespace taxelia::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::file_bytes;
+using testing_support::record_fields::amount;
 
-constexpr int kDeclarant = 5;
-std::string amount(const std::string& cents) { return rt::padl(cents, 17, '0'); }
+constexpr int kVatArea = 5;  // LIQIVA's work area
 
-class Vat303OutputTest : public PickerTest {
+class Vat303OutputTest : public DirectOutputFixture {
  protected:
-  void SetUp() override {
-    PickerTest::SetUp();
-    work_on_declarant_with_account(kDeclarant, "DECLARANTE CINCO SL");
-    vars().set("MNOMBRE", "DECLARANTE CINCO SL");
-    for (const char* letters : {"MRETENCION", "MFRACCIONA", "MSOCIEDAD"}) vars().set(letters, "");
-    vars().set("MMEMDOS", "+");
-    vars().set("MMENSAJE", "");
-    connect_routine("IMPDIREC", IMPDIREC);
-    rt::printer().set_resolver([](std::string_view name) { return rt::dos_path(name); });
-  }
-  void TearDown() override {
-    rt::printer().set_resolver([](std::string_view name) { return fs::path(name); });
-    PickerTest::TearDown();
-  }
-  void letters(const char* iva) {
+  // The declarant's VAT letters, in its record and in the working copy.
+  static void letters(const char* iva) {
     vars().set("MIVA", iva);
-    rt::Table& t = table("EMPRESAS");
-    t.seek(rt::Value(kDeclarant));
-    t.lock_record();
-    t.put("NIF", "B12345674");
-    t.put("IVA", iva);
-    t.unlock();
-  }
-  fs::path agency_file(const std::string& period) const {
-    return office_.root() / "AEAT" / "303" / ("303" + period + ".005");
-  }
-  // The internet batch's member for the declaration current in LIQIVA.
-  static bool batch_member(const std::string& period) {
-    vars().set("MPERIODO", period);
-    vars().set("MAREA", 5);
-    vars().set("MINTERNET", "+");
-    vars().set("MCANTIDEC", -1);
-    return F_PAPEL("303");
+    declarant({{"NIF", "B12345674"}, {"IVA", iva}});
   }
 };
 
@@ -79,7 +47,7 @@ TEST_F(Vat303OutputTest, AQuarterlyReturnIsEnteredFiledAtOnceAndTheBatchWritesTh
   keys("-");
   LIQENTRA();
 
-  const fs::path file = agency_file("221T");
+  const fs::path file = agency_file("303", "221T");
   const std::string bytes = file_bytes(file);
   const std::string open = "<T303020221T0000>";
   ASSERT_EQ(bytes.size(), open.size() + 311 + 1464 + 1200 + open.size() + 1);
@@ -94,7 +62,7 @@ TEST_F(Vat303OutputTest, AQuarterlyReturnIsEnteredFiledAtOnceAndTheBatchWritesTh
   EXPECT_EQ(declarations.get("ESTADO").text(), "+ ");
 
   fs::remove(file);
-  ASSERT_TRUE(batch_member("221T"));
+  ASSERT_TRUE(batch_member("303", "221T", kVatArea));
   EXPECT_EQ(file_bytes(file), bytes);
 }
 
@@ -110,17 +78,17 @@ TEST_F(Vat303OutputTest, WithoutTheAnnualSummaryAnExemptDeclarantsLastReturnIsNo
   declarations.unlock();
   vars().set("MPERIODO", "224T");
   vars().set("MMODELO", "303");
-  areas().select(5);
+  areas().select(kVatArea);
   keys("|");  // "¿ PREPARAR ?"
   backend_.probe([] { EXPECT_NE(cells(23, 1, 78).find("FALTA EL RESUMEN ANUAL 390"), std::string::npos); });
   keys("|");
   IMPDIREC();
   declarations.go_top();
   EXPECT_EQ(declarations.get("ESTADO").text(), "- ");
-  EXPECT_FALSE(fs::exists(agency_file("224T")));
+  EXPECT_FALSE(fs::exists(agency_file("303", "224T")));
   keys("|");  // the batch's notice
-  EXPECT_FALSE(batch_member("224T"));
-  EXPECT_FALSE(fs::exists(agency_file("224T")));
+  EXPECT_FALSE(batch_member("303", "224T", kVatArea));
+  EXPECT_FALSE(fs::exists(agency_file("303", "224T")));
 
   // Once the 390 is there, the print menu's batch writes the return with its page 4.
   {
@@ -133,18 +101,18 @@ TEST_F(Vat303OutputTest, WithoutTheAnnualSummaryAnExemptDeclarantsLastReturnIsNo
     summaries.unlock();
   }
   declarations.go_top();
-  ASSERT_TRUE(batch_member("224T"));
-  const std::string bytes = file_bytes(agency_file("224T"));
+  ASSERT_TRUE(batch_member("303", "224T", kVatArea));
+  const std::string bytes = file_bytes(agency_file("303", "224T"));
   ASSERT_EQ(bytes.size(), 17 + 311 + 1464 + 1200 + 998 + 18u);
   EXPECT_EQ(bytes.substr(17 + 311 + 1464 + 1200, 11), "<T30304000>");
   EXPECT_EQ(bytes.substr(17 + 311 + 1464 + 1200 + 80, 17), amount("100000"));
 
   // A batch chosen in the print menu has the 390s open in area 6 and seeks the summary there.
-  fs::remove(agency_file("224T"));
+  fs::remove(agency_file("303", "224T"));
   ASSERT_TRUE(open_in_area(6, "LIQ390", "LIQ390").empty());
   declarations.go_top();
-  ASSERT_TRUE(batch_member("224T"));
-  EXPECT_EQ(file_bytes(agency_file("224T")), bytes);
+  ASSERT_TRUE(batch_member("303", "224T", kVatArea));
+  EXPECT_EQ(file_bytes(agency_file("303", "224T")), bytes);
 }
 
 }  // namespace

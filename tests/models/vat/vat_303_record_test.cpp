@@ -20,8 +20,9 @@
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
 #include "shell/program_globals.h"
-#include "support/record_print_file.h"
+#include "support/record_fields.h"
 #include "support/record_spans.h"
+#include "support/record_tables.h"
 
 namespace taxelia {
 namespace {
@@ -30,18 +31,11 @@ constexpr int kVatArea = 5;
 constexpr int kAnnualArea = 6;
 const std::string kAccount = "1220381234561234567890";
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
-std::string zeros(std::size_t n) { return std::string(n, '0'); }
-std::string digits(const std::string& s, std::size_t width) { return rt::padl(s, width, '0'); }
-// An amount of 17 given in cents ("-1234" is the N form).
-std::string amount(long cents) {
-  return cents < 0 ? "N" + digits(std::to_string(-cents), 16) : digits(std::to_string(cents), 17);
-}
-
+using namespace testing_support::record_fields;
 using testing_support::assemble;
 using testing_support::expected_aux;
+using testing_support::Fields;
 using testing_support::Span;
-using Fields = std::vector<std::pair<std::string, rt::Value>>;
 
 // Spans that follow one another from a position.
 class Spans {
@@ -63,20 +57,18 @@ class Spans {
   std::vector<Span> spans_;
 };
 
-class Vat303RecordTest : public ::testing::Test {
+class Vat303RecordTest : public testing_support::RecordTablesTest {
  protected:
+  Vat303RecordTest() : RecordTablesTest("vat_303_records") {}
   void SetUp() override {
     reset_program_state();
     open(2, "LIQEMPRE", tables::liqempre(), "EMPRESAS");
     open(kVatArea, "LIQIVA", tables::liqiva(), "IVA");
     rt::globals().set("MMEMEJER", "22");
   }
-  void TearDown() override { areas().close_all(); }
-
+  // The table made and opened in its area with its first index, and one blank record to fill.
   void open(int area, const std::string& name, const std::vector<rt::FieldSpec>& fields, const char* alias) {
-    const auto path = file_.folder() / (name + ".DBF");
-    rt::Table::create(path, fields);
-    rt::Table& table = areas().open(area, path, alias, rt::Access::Exclusive);
+    rt::Table& table = testing_support::create_in_area(file_.folder().path(), area, name, fields, alias);
     table.add_index(file_.folder() / (name + ".NDX"), table_spec(name).indexes.front().expression);
     ASSERT_TRUE(table.append_blank());
   }
@@ -91,14 +83,11 @@ class Vat303RecordTest : public ::testing::Test {
     t.put("PERIODO", period);
     t.put("MODELO", "303");
     t.put("EMPRESA", 5);
-    for (const auto& [field, value] : fields) t.put(field, value);
+    put(kVatArea, fields);
     rt::globals().set("MAREA", kVatArea);
     rt::globals().set("MPERIODO", period);
     file_.start(option, "303");
   }
-  std::string written() { return file_.written(); }
-
-  testing_support::RecordFile file_{"vat_303_records"};
 };
 
 // Page 1 up to its general-regime boxes: tag, type, declarant, period and the marks.
@@ -338,7 +327,7 @@ class Vat303AnnualPagesTest : public Vat303RecordTest {
     t.put("PERIODO", "22  ");
     t.put("MODELO", "390");
     t.put("EMPRESA", 5);
-    for (const auto& [field, value] : fields) t.put(field, value);
+    put(kAnnualArea, fields);
   }
 };
 

@@ -11,53 +11,23 @@
 #include "declarants/declaration_menu.h"
 #include "declarants/declaration_menu_models.h"
 #include "models/withholding/withholding.h"
-#include "output/direct_output.h"
 #include "runtime/keys/keys.h"
-#include "runtime/printer/printer.h"
-#include "runtime/system/paths.h"
-#include "runtime/text/strings.h"
 #include "shell/menus.h"
-#include "shell/picker_fixture.h"
+#include "support/direct_output_fixture.h"
 #include "support/file_bytes.h"
 
 namespace taxelia::testing {
 namespace {
 
-constexpr int kDeclarant = 5;
 using testing_support::file_bytes;
 
-class DirectOutputTest : public PickerTest {
+// Declarant 5 withholds on work income, rents and capital income (111, 115, 123).
+class DirectOutputTest : public DirectOutputFixture {
  protected:
   void SetUp() override {
-    PickerTest::SetUp();
-    work_on_declarant_with_account(kDeclarant, "DECLARANTE CINCO SL");
-    rt::Table& declarants = table("EMPRESAS");
-    declarants.lock_record();
-    declarants.put("NIF", "B12345674");
-    declarants.put("RETENCION", "ACE");
-    declarants.unlock();
-    vars().set("MNOMBRE", "DECLARANTE CINCO SL");
+    DirectOutputFixture::SetUp();
+    declarant({{"NIF", "B12345674"}, {"RETENCION", "ACE"}});
     vars().set("MRETENCION", "ACE");
-    vars().set("MFRACCIONA", "");
-    vars().set("MIVA", "");
-    vars().set("MSOCIEDAD", "");
-    vars().set("MMEMDOS", "+");
-    vars().set("MMENSAJE", "");
-    connect_routine("IMPDIREC", IMPDIREC);
-    rt::printer().set_resolver([](std::string_view name) { return rt::dos_path(name); });  // as the program does
-  }
-  void TearDown() override {
-    rt::printer().set_resolver([](std::string_view name) { return std::filesystem::path(name); });
-    PickerTest::TearDown();
-  }
-  std::filesystem::path agency_file(const std::string& model) const {
-    return office_.root() / "AEAT" / model / (model + "221T.005");
-  }
-  std::string state_of(const std::string& model) {
-    rt::Table& t = table("RETEN");
-    for (t.go_top(); !t.eof(); t.skip(1))
-      if (t.get("MODELO").text() == model) return t.get("ESTADO").text();
-    return "(none)";
   }
 };
 
@@ -91,7 +61,7 @@ TEST_F(DirectOutputTest, EachReturnIsFiledAtOnceAndMarkedPrinted) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
     const std::string model = c.model;
-    const std::string bytes = file_bytes(agency_file(model));
+    const std::string bytes = file_bytes(agency_file(model, "221T"));
     const std::string open = "<T" + model + "020221T0000>";
     const std::string close = "</T" + model + "020221T0000>";
     ASSERT_EQ(bytes.size(), open.size() + 311 + c.page_length + close.size());
@@ -99,7 +69,7 @@ TEST_F(DirectOutputTest, EachReturnIsFiledAtOnceAndMarkedPrinted) {
     EXPECT_EQ(bytes.substr(open.size() + 305, 6), "</AUX>");
     EXPECT_EQ(bytes.substr(open.size() + 311, std::string(c.page_start).size()), c.page_start);
     EXPECT_TRUE(bytes.ends_with("</T" + model + "01000>" + close));
-    EXPECT_EQ(state_of(model), "+ ");
+    EXPECT_EQ(state_of("RETEN", model), "+ ");
   }
 }
 
@@ -118,10 +88,10 @@ TEST_F(DirectOutputTest, AFileThatCannotBeWrittenLeavesTheReturnPending) {
   keys("-");
   LIQENTRA();
 
-  EXPECT_EQ(state_of("111"), "- ");
-  EXPECT_EQ(state_of("115"), "- ");
-  EXPECT_EQ(state_of("123"), "- ");
-  EXPECT_FALSE(std::filesystem::exists(agency_file("115")));
+  EXPECT_EQ(state_of("RETEN", "111"), "- ");
+  EXPECT_EQ(state_of("RETEN", "115"), "- ");
+  EXPECT_EQ(state_of("RETEN", "123"), "- ");
+  EXPECT_FALSE(std::filesystem::exists(agency_file("115", "221T")));
   EXPECT_EQ(mark_of(kDeclarant), "  ");  // released on leaving, as always
 }
 

@@ -9,7 +9,6 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "edition/tables/liqempre.h"
@@ -17,13 +16,13 @@
 #include "runtime/printer/printer.h"
 #include "runtime/table/table.h"
 #include "runtime/text/cp850.h"
-#include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
 #include "shell/program_globals.h"
 #include "output/record_file.h"
-#include "support/record_print_file.h"
+#include "support/record_fields.h"
 #include "support/record_spans.h"
+#include "support/record_tables.h"
 
 namespace taxelia {
 namespace {
@@ -31,19 +30,17 @@ namespace {
 constexpr int kDeclarationArea = 3;
 const std::string kAccount = "1220381234561234567890";  // IBAN check digits and the account
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
-std::string text(const std::string& s, std::size_t width) { return rt::padr(s, width); }
-std::string digits(const std::string& s, std::size_t width) { return rt::padl(s, width, '0'); }
-std::string amount(const std::string& cents) { return digits(cents, 17); }
-
+using namespace testing_support::record_fields;
 using testing_support::assemble;
 using testing_support::expected_aux;
+using testing_support::Fields;
 using testing_support::Span;
 
 // The declarant in area 2 and the declaration in area 3, each in a table of the edition's
 // structure, and the print file a record is written into, prepared as the direct output does.
-class WithholdingRecordTest : public ::testing::Test {
+class WithholdingRecordTest : public testing_support::RecordTablesTest {
  protected:
+  WithholdingRecordTest() : RecordTablesTest("withholding_records") {}
   void SetUp() override {
     reset_program_state();
     open(2, "LIQEMPRE", tables::liqempre(), "EMPRESAS");
@@ -54,30 +51,14 @@ class WithholdingRecordTest : public ::testing::Test {
     vars.set("MMEMEJER", "22");
     start("6", "111");
   }
-  void TearDown() override {
-    areas().close_all();
-  }
-
-  void open(int area, const std::string& name, const std::vector<rt::FieldSpec>& fields, const char* alias) {
-    const auto path = file_.folder() / (name + ".DBF");
-    rt::Table::create(path, fields);
-    rt::Table& table = areas().open(area, path, alias, rt::Access::Exclusive);
-    ASSERT_TRUE(table.append_blank());
-  }
   void start(const char* option, const char* model) { file_.start(option, model); }
   static void declarant(const std::string& nif, const std::string& name) {
     rt::Table& t = *areas().table(2);
     t.put("NIF", nif);
     t.put("NOMBRE", name);
   }
-  static void declaration(const std::vector<std::pair<const char*, rt::Value>>& fields) {
-    rt::Table& t = *areas().table(kDeclarationArea);
-    for (const auto& [field, value] : fields) t.put(field, value);
-  }
-  std::string written() { return file_.written(); }
+  static void declaration(const Fields& fields) { put(kDeclarationArea, fields); }
   static int mcol() { return testing_support::RecordFile::mcol(); }
-
-  testing_support::RecordFile file_{"withholding_records"};
 };
 
 TEST_F(WithholdingRecordTest, Quarterly111AfterTheCallersEnvelope) {
