@@ -1,5 +1,7 @@
 #include "shell/prompts.h"
 
+#include <algorithm>
+
 #include "runtime/form/getlist.h"
 #include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
@@ -33,7 +35,10 @@ std::string ask_answer(std::string_view prompt, const char* var, std::string_vie
 
 void notice(std::string_view text, int col) {
   alert();
-  rt::console().screen().write(kMessageRow, col, rt::padr(text, static_cast<std::size_t>(79 - col)));
+  // A notice longer than the room left of the frame from its column starts further left, so
+  // that its end (a file name, the reason) is not cut off.
+  const int start = std::max(1, std::min(col, 79 - static_cast<int>(text.size())));
+  rt::console().screen().write(kMessageRow, start, rt::padr(text, static_cast<std::size_t>(79 - start)));
   rt::console().inkey();
   clear_message();
 }

@@ -16,7 +16,8 @@ std::string ask_answer(std::string_view prompt, const char* var, std::string_vie
 bool ask_mark_printed(std::string_view question, int answer_col);
 
 // Bell, a message at row 23 from col (what stood from col to the frame blanked), read with a
-// key, then the message row blanked.
+// key, then the message row blanked. A message too long to end before the frame from col
+// starts as far left as it must (column 1 at the most).
 void notice(std::string_view text, int col);
 
 }  // namespace taxelia

@@ -80,7 +80,7 @@ TEST_F(Vat303OutputTest, WithoutTheAnnualSummaryAnExemptDeclarantsLastReturnIsNo
   vars().set("MMODELO", "303");
   areas().select(kVatArea);
   keys("|");  // "¿ PREPARAR ?"
-  backend_.probe([] { EXPECT_NE(cells(23, 1, 78).find("FALTA EL RESUMEN ANUAL 390"), std::string::npos); });
+  backend_.probe([] { EXPECT_TRUE(cells(23, 1, 78).ends_with("¡ FALTA EL RESUMEN ANUAL 390 !")); });
   keys("|");
   IMPDIREC();
   declarations.go_top();

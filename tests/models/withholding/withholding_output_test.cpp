@@ -79,7 +79,8 @@ TEST_F(DirectOutputTest, AFileThatCannotBeWrittenLeavesTheReturnPending) {
   keys("3");
   keys("+3|1000|150|>>>>>|||");
   keys("|+P|");  // finished and prepared: the file cannot be created
-  backend_.probe([] { EXPECT_EQ(cells(23, 4, 32), "NO SE HA PODIDO GRABAR \\AEAT\\111"); });
+  // The reason names the whole path: the message starts at the frame to show as much as it can.
+  backend_.probe([] { EXPECT_TRUE(cells(23, 1, 78).starts_with("NO SE HA PODIDO GRABAR \\AEAT\\111\\111221T.")); });
   keys("x");                         // read; no marking question follows
   keys("+1|1000||||||+P-");          // 115: "-" at "¿ PREPARAR ?" writes nothing
   backend_.probe([] { EXPECT_EQ(cells(23, 4, 48), "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?"); });
