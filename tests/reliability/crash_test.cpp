@@ -183,7 +183,14 @@ bool run_in_child(const Operation& op, const fs::path& root, std::chrono::micros
 // header. Empty when all are whole, otherwise what is wrong.
 std::string damaged_tables(const fs::path& root) {
   std::string command = "/usr/bin/python3 - ";
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::directory_entry& entry = *it;
+    // The staging folder of an interrupted installation holds the kit half written: the office
+    // never reads it, and the next installation removes it.
+    if (entry.is_directory() && entry.path().filename().string().starts_with(".taxelia-kit.")) {
+      it.disable_recursion_pending();
+      continue;
+    }
     const std::string ext = entry.path().extension().string();
     if (entry.is_regular_file() && (ext == ".DBF" || ext == ".RES" || ext == ".DB1") &&
         entry.path().stem() != "LIQMEMOR")
