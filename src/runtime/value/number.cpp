@@ -51,8 +51,9 @@ std::string fixed(double value, int decimals) {
   digits.append(keep - std::min(keep, fraction.size()), '0');
   if (fraction.size() > keep && fraction[keep] >= '5') increment(digits);
   const std::size_t whole_end = digits.size() - keep;
-  const std::size_t first = std::min(digits.find_first_not_of('0'), whole_end - 1);  // "0.25" keeps its "0"
-  const bool zero = digits.find_first_not_of('0') == std::string::npos;
+  const std::size_t significant = digits.find_first_not_of('0');
+  const bool zero = significant == std::string::npos;
+  const std::size_t first = std::min(significant, whole_end - 1);  // "0.25" keeps its "0"
   std::string out;
   out.reserve(2 + digits.size());
   if (value < 0 && !zero) out.push_back('-');
