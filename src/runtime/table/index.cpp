@@ -21,6 +21,7 @@ constexpr std::uint64_t kLock = 1'000'000'000;
 constexpr std::uint32_t kUpdating = 1;
 constexpr std::size_t kSmallBatch = 32;
 constexpr std::uint32_t kMinJournal = 1024;
+constexpr std::size_t kLoadBlock = 64 * 1024;  // bytes of entries read at a time
 
 std::uint32_t get32(const unsigned char* p) {
   return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
@@ -155,30 +156,43 @@ std::optional<std::string> Index::refresh() {
   return std::nullopt;
 }
 
+// Reads the sorted part a block at a time, so that a large index costs no buffer of its own
+// size, then takes in the journal.
 std::optional<std::string> Index::load(const Header& hd) {
   const std::size_t klen = key_.length();
   const std::size_t entry = klen + 4;
-  std::string bytes((std::size_t{hd.sorted} + hd.journal) * entry, '\0');
-  file_.read_exact(bytes.data(), bytes.size(), kHeaderSize);
   // The sorted part holds records 1..sorted, each once, in key order.
   records_ = hd.sorted;
   keys_.assign(std::size_t{records_} * klen, ' ');
   order_.assign(records_, 0);
-  std::vector<bool> seen(std::size_t{records_} + 1, false);
-  for (std::size_t i = 0; i < hd.sorted; ++i) {
-    const char* e = bytes.data() + i * entry;
-    const std::uint32_t recno = get32(reinterpret_cast<const unsigned char*>(e + klen));
-    if (recno == 0 || recno > records_ || seen[recno]) return "damaged index file";
-    seen[recno] = true;
-    std::memcpy(keys_.data() + std::size_t{recno - 1} * klen, e, klen);
-    order_[i] = recno;
-    if (i > 0 && !less(order_[i - 1], recno)) return "damaged index file (order)";
+  std::vector<unsigned char> seen(std::size_t{records_} + 1, 0);
+  const std::size_t per_block = std::max<std::size_t>(1, kLoadBlock / entry);
+  std::string block(std::min<std::size_t>(per_block, hd.sorted) * entry, '\0');
+  std::uint32_t previous_recno = 0;
+  for (std::size_t first = 0; first < hd.sorted; first += per_block) {
+    const std::size_t count = std::min<std::size_t>(per_block, hd.sorted - first);
+    file_.read_exact(block.data(), count * entry, kHeaderSize + first * entry);
+    for (std::size_t i = 0; i < count; ++i) {
+      const char* e = block.data() + i * entry;
+      const std::uint32_t recno = get32(reinterpret_cast<const unsigned char*>(e + klen));
+      if (recno == 0 || recno > records_ || seen[recno]) return "damaged index file";
+      seen[recno] = 1;
+      if (previous_recno != 0) {
+        const int c = std::memcmp(keys_.data() + std::size_t{previous_recno - 1} * klen, e, klen);
+        if (c > 0 || (c == 0 && previous_recno > recno)) return "damaged index file (order)";
+      }
+      std::memcpy(keys_.data() + std::size_t{recno - 1} * klen, e, klen);
+      previous_recno = recno;
+      order_[first + i] = recno;
+    }
   }
+  std::string journal(std::size_t{hd.journal} * entry, '\0');
+  if (!journal.empty()) file_.read_exact(journal.data(), journal.size(), kHeaderSize + std::size_t{hd.sorted} * entry);
   generation_ = hd.generation;
   sorted_ = hd.sorted;
   journal_ = 0;
   loaded_ = true;
-  return apply(std::string_view(bytes).substr(std::size_t{hd.sorted} * entry), hd.journal);
+  return apply(journal, hd.journal);
 }
 
 // Takes in journal entries: a few one by one, many by sorting the changed records and
