@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kFlushAt = 64 * 1024;
+constexpr int kTemporaryTries = 100;
 
 std::string system_failure(const std::string& what, const fs::path& path) {
   return what + " " + path.string() + ": " + std::strerror(errno);
@@ -46,11 +48,43 @@ std::string hand_to_print_command(const fs::path& spool) {
 }
 
 // A name beside the print file for writing it until it is complete: hidden, and unique to
-// this program and this file.
+// this program (its process number, taken once) and this file.
 fs::path temporary_beside(const fs::path& file) {
   static unsigned serial = 0;
+  static const pid_t program = ::getpid();
   return file.parent_path() /
-         ("." + file.filename().string() + "~" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+         ("." + file.filename().string() + "~" + std::to_string(program) + "-" + std::to_string(++serial));
+}
+
+// Makes something under a hidden name beside the file with `make` (true when made), passing
+// over names a stopped writer left; the name, or empty with errno set.
+fs::path made_beside(const fs::path& file, const std::function<bool(const fs::path&)>& make) {
+  for (int tries = 0; tries < kTemporaryTries; ++tries) {
+    fs::path name = temporary_beside(file);
+    if (make(name)) return name;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+// A new file without a name in the print file's folder, where the file system allows: it
+// takes its name only once complete, and vanishes if the program stops before. -1 otherwise.
+int make_unnamed(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  return ::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+}
+
+// Gives the complete unnamed file its name; true when it now stands under it. When a file
+// has taken the name meanwhile, it goes under a hidden name instead, to be renamed over it.
+bool link_in_place(int fd, const fs::path& file, fs::path& temporary, std::string& failure) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const auto link_as = [&](const fs::path& name) {
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  };
+  if (link_as(file)) return true;
+  if (errno == EEXIST) temporary = made_beside(file, link_as);
+  if (temporary.empty()) failure = system_failure("could not put in place", file);
+  return false;
 }
 
 // What stands under the print file's name already: nothing or a file (0), a folder, a device...
@@ -226,18 +260,28 @@ bool Printer::open_file(std::string_view name) {
     if (file_.fd < 0) return refuse(system_failure("could not open the print file", file_path_));
     return true;
   }
-  file_.temporary = temporary_beside(file_path_);
-  file_.fd = ::open(file_.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (file_.fd < 0) {
-    file_.temporary.clear();
-    return refuse(system_failure("could not create the print file", file_path_));
+  // Never under its own name before it is complete: without a name when new, where the file
+  // system allows, otherwise under a hidden name renamed over it at the end.
+  if (kind == 0) file_.fd = make_unnamed(file_path_);
+  file_.unnamed = file_.fd >= 0;
+  if (!file_.unnamed) {
+    file_.temporary = made_beside(file_path_, [&](const fs::path& hidden) {
+      file_.fd = ::open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      return file_.fd >= 0;
+    });
   }
+  if (file_.fd < 0) return refuse(system_failure("could not create the print file", file_path_));
   return true;
 }
 
 bool Printer::close_file() {
   if (!to_file_) return true;
   to_file_ = false;
+  bool linked = false;  // the unnamed file stands under its name
+  if (file_.unnamed) {
+    file_.flush(file_path_);
+    if (file_.failure.empty()) linked = link_in_place(file_.fd, file_path_, file_.temporary, file_.failure);
+  }
   bool done = file_.finish(file_path_);
   if (done && !file_.temporary.empty() && ::rename(file_.temporary.c_str(), file_path_.c_str()) != 0) {
     file_.failure = system_failure("could not put in place", file_path_);
@@ -245,8 +289,9 @@ bool Printer::close_file() {
   }
   if (!done) {
     error_ = file_.failure;
-    if (!file_.temporary.empty() && ::unlink(file_.temporary.c_str()) == 0)
-      error_ += " (nothing was left under its name)";
+    const bool nothing_left = linked ? ::unlink(file_path_.c_str()) == 0
+                                     : file_.temporary.empty() ? file_.unnamed : ::unlink(file_.temporary.c_str()) == 0;
+    if (nothing_left) error_ += " (nothing was left under its name)";
   }
   file_ = Output{};
   return done;

@@ -99,6 +99,7 @@ class Printer {
   struct Output {
     int fd = -1;
     std::filesystem::path temporary;  // the name written under until the file is complete
+    bool unnamed = false;             // written without a name until complete
     std::string pending;
     std::string failure;
     void put(std::string_view bytes, const std::filesystem::path& path);

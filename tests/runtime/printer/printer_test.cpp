@@ -255,5 +255,28 @@ TEST_F(PrinterTest, APrintFileTakesItsNameOnlyWhenComplete) {
   EXPECT_EQ(visible_files(), (std::set<std::string>{"copy.sh", "111221T.005"}));
 }
 
+// A new file is written with no name at all, not even a hidden one, until complete; a file
+// that takes its name meanwhile is replaced whole.
+TEST_F(PrinterTest, ANewPrintFileHasNoNameUntilComplete) {
+  const auto all_files = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+    return names;
+  };
+  for (const bool taken_meanwhile : {false, true}) {
+    SCOPED_TRACE(taken_meanwhile ? "name taken meanwhile" : "name free");
+    const fs::path file = dir_ / "303224T.007";
+    fs::remove(file);
+    Printer p;
+    ASSERT_TRUE(p.open_file(file.string()));
+    p.write(std::string(100000, 'R'));
+    EXPECT_EQ(all_files(), (std::set<std::string>{"copy.sh"})) << "while it is written";
+    if (taken_meanwhile) std::ofstream(file) << "otro puesto";
+    ASSERT_TRUE(p.close_file()) << p.error();
+    EXPECT_EQ(read(file), std::string(100000, 'R'));
+    EXPECT_EQ(all_files(), (std::set<std::string>{"copy.sh", "303224T.007"}));
+  }
+}
+
 }  // namespace
 }  // namespace rt
