@@ -137,9 +137,12 @@ DbfFile::DbfFile(const std::filesystem::path& path, Access access)
   if (const std::uint64_t held = (size - header_length_) / record_length_; stated > held)
     file_.fail("the header counts " + std::to_string(stated) + " records, the file holds " + std::to_string(held) +
                "; the table is damaged and is not used");
+  if (access == Access::Exclusive) own_count_ = count_in_file();
 }
 
-std::uint32_t DbfFile::record_count() const {
+std::uint32_t DbfFile::record_count() const { return own_count_ ? *own_count_ : count_in_file(); }
+
+std::uint32_t DbfFile::count_in_file() const {
   unsigned char b[4];
   file_.read_exact(b, sizeof b, 4);
   const std::uint32_t stated = get_le(b, 4);
@@ -182,6 +185,7 @@ void DbfFile::write_into(std::uint32_t recno, std::size_t at, std::string_view b
 void DbfFile::write_count(std::uint32_t count) {
   ++*writes_;
   file_.write_at(date_and_count(count), 1);
+  if (own_count_) own_count_ = count;
 }
 
 void DbfFile::append(std::uint32_t recno, std::string_view record) {

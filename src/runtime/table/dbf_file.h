@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,8 @@ class DbfFile {
   std::size_t record_length() const { return record_length_; }
   File& file() { return file_; }
 
-  // Records held completely by the file, as the header says now.
+  // Records held completely by the file, as the header says now. A table held exclusively
+  // has no other writer: its count is kept here instead of read again.
   std::uint32_t record_count() const;
 
   // Reads record n (1-based) into out (record_length bytes); false when the file does not
@@ -69,7 +71,8 @@ class DbfFile {
   // Writes bytes at offset `at` of record n.
   void write_into(std::uint32_t recno, std::size_t at, std::string_view bytes);
   // Writes record n, the one after the last complete record (record_count() + 1 read under
-  // the header lock, which the caller holds), and counts it.
+  // the header lock, which the caller holds unless the table is held exclusively), and
+  // counts it.
   void append(std::uint32_t recno, std::string_view record);
   // Drops every record (the caller has the table exclusively).
   void zap();
@@ -82,6 +85,7 @@ class DbfFile {
   std::uint64_t record_offset(std::uint32_t recno) const {
     return header_length_ + std::uint64_t{recno - 1} * record_length_;
   }
+  std::uint32_t count_in_file() const;
   void write_count(std::uint32_t count);
 
   File file_;
@@ -89,6 +93,7 @@ class DbfFile {
   std::vector<Field> fields_;
   std::uint32_t header_length_ = 0;
   std::uint32_t record_length_ = 0;
+  std::optional<std::uint32_t> own_count_;  // the count of a table held exclusively
 };
 
 // The deletion mark of a record's bytes.

@@ -106,7 +106,7 @@ bool Table::visible() const { return show_deleted || !is_deleted(record_); }
 
 void Table::set_read_ahead(bool on) {
   read_ahead_ = on;
-  ahead_count_ = moves_since_look_ = 0;
+  ahead_count_ = ahead_size_ = ahead_used_ = moves_since_look_ = 0;
   ahead_.clear();
   ahead_.shrink_to_fit();
 }
@@ -117,9 +117,18 @@ bool Table::reading_ahead() const {
 
 // Whether, reading ahead, the index and count were looked at lately enough (once a block's
 // worth of moves) for this move to go without.
-bool Table::looked_lately() {
-  const std::uint32_t per_block = static_cast<std::uint32_t>(std::max<std::size_t>(1, kAheadBlock / record_length()));
-  return reading_ahead() && ++moves_since_look_ < per_block;
+bool Table::looked_lately() { return reading_ahead() && ++moves_since_look_ < records_per_block(); }
+
+std::uint32_t Table::records_per_block() const {
+  return static_cast<std::uint32_t>(std::max<std::size_t>(1, kAheadBlock / record_length()));
+}
+
+// Sizes the next block by how much of the last one the walk used: a walk in index order whose
+// records lie far apart in the file reads a record or two at a time instead of whole blocks it
+// mostly passes over, and a walk through neighbouring records goes back to whole blocks.
+void Table::weigh_block() {
+  if (ahead_count_ > 0) ahead_size_ = std::clamp<std::uint32_t>(2 * ahead_used_, 1, records_per_block());
+  ahead_count_ = ahead_used_ = 0;
 }
 
 // Brings the controlling index and the record count up to date, and forgets what was read
@@ -130,7 +139,8 @@ void Table::sync_order() {
 }
 
 void Table::forget_ahead() {
-  ahead_count_ = moves_since_look_ = 0;
+  weigh_block();
+  moves_since_look_ = 0;
   ahead_writes_ = dbf_.writes();
 }
 
@@ -141,13 +151,15 @@ bool Table::read(std::uint32_t recno) {
   const std::size_t length = record_length();
   if (recno < ahead_first_ || recno >= ahead_first_ + ahead_count_) {
     if (recno < 1 || recno > known_count_) return false;
-    const std::uint32_t wanted = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max<std::size_t>(1, kAheadBlock / length)),
-                                                         known_count_ - recno + 1);
+    weigh_block();
+    const std::uint32_t size = ahead_size_ == 0 ? records_per_block() : ahead_size_;
+    const std::uint32_t wanted = std::min<std::uint32_t>(size, known_count_ - recno + 1);
     ahead_.resize(std::size_t{wanted} * length);
     ahead_first_ = recno;
     ahead_count_ = dbf_.read_records(recno, wanted, ahead_.data());
     if (recno >= ahead_first_ + ahead_count_) return false;
   }
+  ++ahead_used_;
   std::memcpy(record_.data(), ahead_.data() + std::size_t{recno - ahead_first_} * length, length);
   return true;
 }
@@ -375,12 +387,14 @@ bool Table::append_record(std::string_view record) {
     file.unlock(DbfFile::kLockBase + locked_record_, 1);
     locked_record_ = 0;
   }
-  file.wait_lock(DbfFile::kLockBase, 1, LockKind::Exclusive);
+  // A table held exclusively has no other user: neither its header nor the new record is locked.
+  const bool shared = access_ != Access::Exclusive;
+  if (shared) file.wait_lock(DbfFile::kLockBase, 1, LockKind::Exclusive);
   std::uint32_t recno = 0;
   bool record_lock = false;
   try {
     recno = dbf_.record_count() + 1;
-    if (!table_locked_) {
+    if (shared && !table_locked_) {
       if (!file.try_lock(DbfFile::kLockBase + recno, 1, LockKind::Exclusive)) {
         file.unlock(DbfFile::kLockBase, 1);
         return false;
@@ -393,10 +407,10 @@ bool Table::append_record(std::string_view record) {
     update.commit();
   } catch (...) {
     if (record_lock) file.unlock(DbfFile::kLockBase + recno, 1);
-    file.unlock(DbfFile::kLockBase, 1);
+    if (shared) file.unlock(DbfFile::kLockBase, 1);
     throw;
   }
-  file.unlock(DbfFile::kLockBase, 1);
+  if (shared) file.unlock(DbfFile::kLockBase, 1);
   if (record_lock) locked_record_ = recno;
   known_count_ = recno_ = recno;
   record_.assign(record);
