@@ -43,15 +43,23 @@ bool electronic_record_mode() {
 // whole field. The digits come from the exact decimal rounding, never from value * 100, which
 // turns 1.15 into 114.99999999999999.
 std::string number_field(double value, std::size_t width, int decimals, bool sign_place) {
-  std::string digits = rt::fixed(value, decimals);  // [-]whole[.fraction]; "-" only when not zero
-  const bool negative = digits.starts_with('-');
-  std::erase(digits, '-');
-  std::erase(digits, '.');
-  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-  const std::string prefix = negative ? "N" : sign_place ? " " : "";
-  const bool is_number = std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
-  if (!is_number || prefix.size() + digits.size() > width) return std::string(width, '*');
-  return prefix + rt::padl(digits, width - prefix.size(), '0');
+  const std::string text = rt::fixed(value, decimals);  // [-]whole[.fraction]; "-" only when not zero
+  std::string_view rest = text;
+  const bool negative = rest.starts_with('-');
+  if (negative) rest.remove_prefix(1);
+  std::string digits;
+  digits.reserve(rest.size());
+  for (char c : rest)
+    if (c != '.') digits.push_back(c);
+  const std::size_t first = digits.empty() ? 0 : std::min(digits.find_first_not_of('0'), digits.size() - 1);
+  const std::string_view significant = std::string_view(digits).substr(first);
+  const std::size_t prefix = negative || sign_place ? 1 : 0;
+  const bool is_number = std::ranges::all_of(significant, [](char c) { return c >= '0' && c <= '9'; });
+  if (!is_number || prefix + significant.size() > width) return std::string(width, '*');
+  std::string field(width, '0');
+  if (prefix != 0) field.front() = negative ? 'N' : ' ';
+  significant.copy(field.data() + (width - significant.size()), significant.size());
+  return field;
 }
 
 std::string record_number(double value, const std::optional<int>& given_width, const RecordAmounts& amounts) {

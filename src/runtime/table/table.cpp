@@ -58,8 +58,8 @@ void Table::create(const std::filesystem::path& path, const std::vector<FieldSpe
   DbfFile::create(path, fields);
 }
 
-Table::Table(const std::filesystem::path& path, Access access) : dbf_(path, access), access_(access) {
-  for (std::size_t i = 0; i < dbf_.fields().size(); ++i) positions_.emplace(dbf_.fields()[i].name, i + 1);
+Table::Table(const std::filesystem::path& path, Access access)
+    : dbf_(path, access), access_(access), names_(dbf_.fields()) {
   record_.assign(dbf_.record_length(), ' ');
   go_top();
 }
@@ -71,14 +71,7 @@ const Field& Table::field(std::size_t pos) const {
   return dbf_.fields()[pos - 1];
 }
 
-std::size_t Table::field_pos(std::string_view name) const {
-  char upper_name[16];  // a dBASE field name has at most 10 characters
-  if (name.size() > sizeof upper_name) return 0;
-  for (std::size_t i = 0; i < name.size(); ++i)
-    upper_name[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-  const auto it = positions_.find(std::string_view(upper_name, name.size()));
-  return it == positions_.end() ? 0 : it->second;
-}
+std::size_t Table::field_pos(std::string_view name) const { return names_.find(name); }
 
 void Table::add_index(const std::filesystem::path& path, std::string_view expression) {
   indexes_.push_back(std::make_unique<Index>(path, expression, dbf_, notices_));

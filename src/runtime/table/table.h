@@ -22,13 +22,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/table/dbf_file.h"
 #include "runtime/table/field.h"
+#include "runtime/table/field_names.h"
 #include "runtime/table/index.h"
-#include "runtime/text/text_hash.h"
 #include "runtime/value/value.h"
 
 namespace rt {
@@ -150,7 +149,7 @@ class Table {
 
   DbfFile dbf_;
   Access access_;
-  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> positions_;
+  FieldNames names_;
   std::vector<std::unique_ptr<Index>> indexes_;
   std::vector<std::string> notices_;
   std::size_t order_ = 0;

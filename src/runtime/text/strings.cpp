@@ -12,7 +12,9 @@ std::string padr(std::string_view text, std::size_t width, char fill) {
 
 std::string padl(std::string_view text, std::size_t width, char fill) {
   if (text.size() >= width) return std::string(text.substr(text.size() - width));
-  return std::string(width - text.size(), fill) + std::string(text);
+  std::string out(width, fill);
+  text.copy(out.data() + (width - text.size()), text.size());
+  return out;
 }
 
 std::string rtrim(std::string_view text) {
