@@ -46,6 +46,11 @@ Piece field_piece(std::string name, std::size_t width, BoxKind kind,
 
 }  // namespace
 
+std::uint64_t next_record_serial() {
+  static std::uint64_t serial = 0;
+  return ++serial;
+}
+
 RecordContext current_record_context() {
   const rt::Variables& vars = rt::globals();
   const int area = static_cast<int>(vars.number("MAREA"));

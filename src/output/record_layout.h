@@ -11,6 +11,7 @@
 // mode), or a byte string. Files of many records (500-character lines) end each record through
 // the sink's end_line.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,12 +23,17 @@
 
 namespace taxelia {
 
+// A number no other record context has had, for figures computed once per record.
+std::uint64_t next_record_serial();
+
 // What a record is computed from: the declaration and the declarant records, and the print
-// option (MOPCION) it is written for.
+// option (MOPCION) it is written for. The serial tells one record being written from the next,
+// so that a figure several boxes show is computed once.
 struct RecordContext {
   const rt::Table& declaration;
   const rt::Table& declarant;
   std::string option;
+  std::uint64_t serial = next_record_serial();
 };
 
 // The context of the running program: the declaration current in work area MAREA, the

@@ -1,6 +1,7 @@
 #include "models/withholding/withholding_records.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,7 +56,16 @@ RecordLayout layout(PageSpec spec) {
   std::vector<std::string> withholdings;
   for (const Piece& p : spec.own)
     if (p.kind == BoxKind::Amount && p.name.ends_with("RET")) withholdings.push_back(p.name);
-  const auto figures = [withholdings](const RecordContext& c) { return figures_of(withholdings, c); };
+  // The total and result feed four boxes: computed once for each record written.
+  struct Last {
+    std::uint64_t serial = 0;
+    Figures figures;
+  };
+  const auto last = std::make_shared<Last>();
+  const auto figures = [withholdings, last](const RecordContext& c) {
+    if (last->serial != c.serial) *last = {c.serial, figures_of(withholdings, c)};
+    return last->figures;
+  };
   const LetterBasis basis = spec.letter_basis;
 
   std::vector<Piece> pieces{

@@ -100,10 +100,11 @@ DbfFile::DbfFile(const std::filesystem::path& path, Access access)
   if (!file_.try_lock(kOpenLock, 1, access == Access::Shared ? LockKind::Shared : LockKind::Exclusive))
     throw TableBusy(name() + ": in use by another workstation");
 
-  const std::uint64_t size = file_.size();
   unsigned char h[kHeaderSize];
-  if (size < kHeaderSize || file_.read_at(h, kHeaderSize, 0) != kHeaderSize)
-    file_.fail("not a dBASE table (file too short)");
+  if (file_.read_at(h, kHeaderSize, 0) != kHeaderSize) file_.fail("not a dBASE table (file too short)");
+  // The size after the header: a workstation appending meanwhile writes its record before the
+  // count, so the count read first never exceeds the records the size shows.
+  const std::uint64_t size = file_.size();
   if (h[0] != kVersion && h[0] != kVersionWithMemo) file_.fail("not a dBASE III table");
   header_length_ = get_le(h + 8, 2);
   record_length_ = get_le(h + 10, 2);
@@ -196,10 +197,18 @@ void DbfFile::append(std::uint32_t recno, std::string_view record) {
 }
 
 void DbfFile::zap() {
-  // The count first: a file interrupted here is longer than its header says, never shorter.
-  write_count(0);
-  file_.truncate(header_length_);
-  file_.write_at(std::string(1, kEndOfFile), header_length_);
+  // The header with a count of 0 and the end-of-file mark after it, in one write: a program
+  // stopped after it leaves a table that reads empty whether its reader goes by the count or by
+  // the mark, and only then are the old records cut off.
+  std::string head(header_length_, '\0');
+  file_.read_exact(head.data(), head.size(), 0);
+  const std::string dc = date_and_count(0);
+  head.replace(1, dc.size(), dc);
+  head.push_back(kEndOfFile);
+  ++*writes_;
+  file_.write_at(head, 0);
+  if (own_count_) own_count_ = 0;
+  file_.truncate(header_length_ + 1);
 }
 
 }  // namespace rt

@@ -2,8 +2,24 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace rt {
+namespace {
+
+// Eight bytes at once with their letters a..z made capitals: a byte below 0x80 whose low seven
+// bits lie from 'a' to 'z' loses 0x20; no sum carries into the next byte.
+std::uint64_t upper_ascii(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  const std::uint64_t low_seven = word & ~kHighBits;
+  const std::uint64_t from_a = low_seven + (0x80 - 'a') * kOnes;
+  const std::uint64_t past_z = low_seven + (0x80 - 'z' - 1) * kOnes;
+  const std::uint64_t lower = from_a & ~past_z & ~word & kHighBits;
+  return word - (lower >> 2);
+}
+
+}  // namespace
 
 FieldNames::FieldNames(const std::vector<Field>& fields) {
   const std::size_t size = std::bit_ceil(std::max<std::size_t>(4, fields.size() * 2));
@@ -18,16 +34,15 @@ FieldNames::FieldNames(const std::vector<Field>& fields) {
   }
 }
 
-// The name upper-cased, byte by byte into the two words; false when it is too long to be a
-// field's name.
+// The name upper-cased into the two words; false when it is too long to be a field's name.
 bool FieldNames::pack(std::string_view name, Key& key) {
   if (name.empty() || name.size() > 16) return false;
-  key = {};
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-    std::uint64_t& word = i < 8 ? key.low : key.high;
-    word |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * (i % 8));
-  }
+  char bytes[16] = {};
+  std::memcpy(bytes, name.data(), name.size());
+  std::memcpy(&key.low, bytes, 8);
+  std::memcpy(&key.high, bytes + 8, 8);
+  key.low = upper_ascii(key.low);
+  key.high = upper_ascii(key.high);
   return true;
 }
 

@@ -67,7 +67,11 @@ std::string fixed(double value, int decimals) {
 
 double round_half_away(double value, int decimals) {
   if (!std::isfinite(value)) return value;
-  return std::strtod(fixed(value, decimals).c_str(), nullptr);
+  const std::string text = fixed(value, decimals);
+  double rounded = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), rounded).ec != std::errc{})
+    return std::strtod(text.c_str(), nullptr);
+  return rounded;
 }
 
 std::string str(double value, int width, int decimals) {
