@@ -17,6 +17,7 @@
 #include "runtime/form/picture.h"
 #include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
+#include "runtime/system/paths.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
@@ -164,6 +165,7 @@ bool ask_maximum(bool internet, int count) {
 void produce(const std::string& quarterly_key, int maximum) {
   const std::string model = vars().text("MMODELO");
   vars().set("MCANTIDEC", 0);
+  const rt::RememberedFolders folders;  // the agency's folders, looked up once for the batch
   for_each_in_batch(quarterly_key, maximum, [&](rt::Table&) {
     const bool written = F_PAPEL(model);
     vars().set("MCANTIDEC", vars().number("MCANTIDEC") + 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <system_error>
 
 #include "runtime/text/strings.h"
@@ -51,11 +52,40 @@ std::optional<std::string> find_entry(const fs::path& folder, const std::string&
 // What becomes of the last part of a name.
 enum class Last { Found, Created };
 
+// The folders remembered while a RememberedFolders lives: base and folder part of a name, as
+// given, to the folder found.
+struct Remembered {
+  int holders = 0;
+  std::unordered_map<std::string, fs::path> folders;
+};
+Remembered& remembered() {
+  static Remembered memory;
+  return memory;
+}
+
+fs::path resolve_parts(fs::path out, std::string_view relative, std::string_view shown_name, Last last, bool& looking);
+
 // Each part of relative inside base, found whatever its case; a part that does not exist keeps
 // its name. A created last part gets its upper-case name without looking at the folder.
 fs::path resolve(const fs::path& base, std::string_view relative, std::string_view shown_name, Last last = Last::Found) {
-  fs::path out = base;
   bool looking = true;  // until a part is missing, later parts cannot exist either
+  Remembered& memory = remembered();
+  const std::size_t split = relative.find_last_of("\\/");
+  if (memory.holders == 0 || split == std::string_view::npos) return resolve_parts(base, relative, shown_name, last, looking);
+  const std::string_view folder_part = relative.substr(0, split);
+  std::string key = base.native();
+  key += '\0';
+  key += folder_part;
+  auto it = memory.folders.find(key);
+  if (it == memory.folders.end()) {
+    fs::path folder = resolve_parts(base, folder_part, shown_name, Last::Found, looking);
+    if (!looking) return resolve_parts(std::move(folder), relative.substr(split + 1), shown_name, last, looking);
+    it = memory.folders.emplace(std::move(key), std::move(folder)).first;
+  }
+  return resolve_parts(it->second, relative.substr(split + 1), shown_name, last, looking);
+}
+
+fs::path resolve_parts(fs::path out, std::string_view relative, std::string_view shown_name, Last last, bool& looking) {
   for (std::size_t pos = 0; pos <= relative.size();) {
     std::size_t end = pos;
     while (end < relative.size() && !is_separator(relative[end])) ++end;
@@ -76,6 +106,12 @@ fs::path resolve(const fs::path& base, std::string_view relative, std::string_vi
 }
 
 }  // namespace
+
+RememberedFolders::RememberedFolders() { ++remembered().holders; }
+
+RememberedFolders::~RememberedFolders() {
+  if (--remembered().holders == 0) remembered().folders.clear();
+}
 
 void set_working_folder(const fs::path& folder) { g_working = absolute_folder(folder); }
 

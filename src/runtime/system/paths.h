@@ -48,6 +48,18 @@ std::filesystem::path dos_path(std::string_view name);
 // same for each. Throws as dos_path().
 std::filesystem::path creation_path(std::string_view name);
 
+// While one lives, the folders of the names mapped are looked up once and remembered: for an
+// operation that writes many files into the same folders (a batch), which then costs no look-up
+// of its folders per file. A folder removed meanwhile is made again by the writer that finds it
+// missing, under the name remembered.
+class RememberedFolders {
+ public:
+  RememberedFolders();
+  ~RememberedFolders();
+  RememberedFolders(const RememberedFolders&) = delete;
+  RememberedFolders& operator=(const RememberedFolders&) = delete;
+};
+
 // A relative name (separators "\" or "/") inside base, each part found whatever its case.
 // Throws PathError for ".." parts.
 std::filesystem::path find_in(const std::filesystem::path& base, std::string_view relative);

@@ -92,6 +92,24 @@ TEST_F(PathsTest, CreatedFilesGetUpperCaseNamesInFoldersFoundWhateverTheirCase) 
   EXPECT_THROW((void)creation_path("\\AEAT\\..\\..\\x"), PathError);
 }
 
+// A batch looks its folders up once: what it found stays while it runs, a folder it did not
+// find is looked for again, and once it ends every name is looked up afresh.
+TEST_F(PathsTest, RememberedFoldersAreLookedUpOnceWhileRemembered) {
+  touch(root_ / "aeat/111/111221t.004");
+  {
+    const RememberedFolders batch;
+    EXPECT_EQ(creation_path("\\AEAT\\111\\111221T.005"), root_ / "aeat/111/111221T.005");
+    EXPECT_EQ(dos_path("\\AEAT\\111\\111221t.004"), root_ / "aeat/111/111221t.004");
+    EXPECT_EQ(creation_path("\\AEAT\\303\\303221T.005"), root_ / "aeat/303/303221T.005");
+    fs::rename(root_ / "aeat", root_ / "Aeat");
+    touch(root_ / "Aeat/303/x");
+    EXPECT_EQ(creation_path("\\AEAT\\111\\111221T.006"), root_ / "aeat/111/111221T.006") << "remembered";
+    EXPECT_EQ(creation_path("\\AEAT\\303\\303221T.006"), root_ / "Aeat/303/303221T.006") << "looked for again";
+    EXPECT_THROW((void)creation_path("\\AEAT\\..\\x"), PathError);
+  }
+  EXPECT_EQ(creation_path("\\AEAT\\111\\111221T.007"), root_ / "Aeat/111/111221T.007");
+}
+
 TEST_F(PathsTest, NamesThatLeaveTheRootOrNameNothingAreRefused) {
   for (const char* name : {"..\\TAXEL21\\LIQEMPRE.DBF", "\\AEAT\\..\\..\\etc\\passwd", "A:..\\x", "B:X", "   "}) {
     try {
