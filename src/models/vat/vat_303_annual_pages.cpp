@@ -1,11 +1,14 @@
 // Pages 4 and 5 of the 303's record: the annual information a declarant exempt from the annual
 // summary (letter G) files with the year's last return, read from its 390 record of the year.
-#include <map>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "declarants/entry_cycle_record.h"
 #include "models/vat/summary_390_activities.h"
 #include "models/vat/vat_303_record_parts.h"
+#include "runtime/table/field.h"
+#include "runtime/table/field_names.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
@@ -26,23 +29,50 @@ constexpr const char* kOperations[] = {"OPEGEN", "OPECAJDEV", "OPECOM",    "OPEE
 constexpr const char* kSectorLines[] = {"INTER", "INTIN", "IMPOR", "IMPIN", "ADQUI", "ADQIN", "AGRIC"};
 
 // The 390 record of the declaration being written, read when page 4 is about to be written and
-// kept for pages 4 and 5 of that record.
-std::map<std::string, rt::Value, std::less<>>& annual() {
-  static std::map<std::string, rt::Value, std::less<>> fields;
-  return fields;
+// kept for pages 4 and 5 of that record: its bytes, read through the layout of the table they
+// came from (taken again only when that layout differs from the one kept).
+struct AnnualRecord {
+  std::vector<rt::Field> fields;
+  rt::FieldNames names{fields};
+  std::string bytes;
+};
+
+AnnualRecord& annual() {
+  static AnnualRecord record;
+  return record;
+}
+
+std::optional<rt::Value> annual_value(std::string_view name) {
+  const AnnualRecord& a = annual();
+  const std::size_t pos = a.bytes.empty() ? 0 : a.names.find(name);
+  if (pos == 0) return std::nullopt;
+  const rt::Field& f = a.fields[pos - 1];
+  return rt::decode_field(f, std::string_view(a.bytes).substr(f.offset, f.length));
 }
 
 double annual_number(std::string_view name) {
-  const auto it = annual().find(name);
-  return it == annual().end() ? 0.0 : it->second.number();
+  const auto value = annual_value(name);
+  return value ? value->number() : 0.0;
 }
 std::string annual_text(std::string_view name) {
-  const auto it = annual().find(name);
-  return it == annual().end() ? std::string() : it->second.text();
+  const auto value = annual_value(name);
+  return value ? value->text() : std::string();
+}
+
+bool same_layout(const std::vector<rt::Field>& a, const std::vector<rt::Field>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const rt::Field& x, const rt::Field& y) {
+    return x.name == y.name && x.type == y.type && x.offset == y.offset && x.length == y.length &&
+           x.decimals == y.decimals;
+  });
 }
 
 void keep(const rt::Table& table) {
-  for (std::size_t pos = 1; pos <= table.field_count(); ++pos) annual().emplace(table.field(pos).name, table.get(pos));
+  AnnualRecord& a = annual();
+  if (!same_layout(a.fields, table.fields())) {
+    a.fields = table.fields();
+    a.names = rt::FieldNames(a.fields);
+  }
+  a.bytes = table.record();
 }
 
 // Reads the declarant's 390 of the year into annual(): from area 6 when the 390 is open there,
@@ -50,7 +80,7 @@ void keep(const rt::Table& table) {
 // it is (a batch of a whole office reads one 390 for each exempt declarant). Without the
 // record the 303 cannot be filed: its pages 4 and 5 would be empty.
 void read_annual_summary(const RecordContext& c) {
-  annual().clear();
+  annual().bytes.clear();
   const int number = static_cast<int>(c.declaration.get("EMPRESA").number());
   const std::string period = rt::globals().text("MMEMEJER") + "  ";
   bool found = false;

@@ -63,7 +63,7 @@ Piece flag(std::string name, std::function<std::string(const RecordContext&)> va
   return {std::move(name), 1, BoxKind::Text, std::move(value)};
 }
 
-double field(const RecordContext& c, std::string_view name) { return c.declaration.get(std::string(name)).number(); }
+double field(const RecordContext& c, std::string_view name) { return c.declaration.get(name).number(); }
 
 bool refund_requested(const RecordContext& c) { return c.declaration.get("DEVOLUCIO").text() == "+"; }
 

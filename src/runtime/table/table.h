@@ -87,7 +87,8 @@ class Table {
   std::uint32_t reccount() const;
   bool deleted() const { return is_deleted(record_); }
 
-  // Fields of the current record.
+  // Fields of the current record, and its bytes as last read (deletion mark first).
+  std::string_view record() const { return record_; }
   Value get(std::size_t pos) const;
   Value get(std::string_view name) const;
   void put(std::size_t pos, const Value& value);
