@@ -43,6 +43,12 @@ bool electronic_record_mode() {
 // whole field. The digits come from the exact decimal rounding, never from value * 100, which
 // turns 1.15 into 114.99999999999999.
 std::string number_field(double value, std::size_t width, int decimals, bool sign_place) {
+  const std::size_t prefix = sign_place ? 1 : 0;
+  if (value == 0 && width > prefix) {  // most boxes of a return: no digits to work out
+    std::string field(width, '0');
+    if (sign_place) field.front() = ' ';
+    return field;
+  }
   const std::string text = rt::fixed(value, decimals);  // [-]whole[.fraction]; "-" only when not zero
   std::string_view rest = text;
   const bool negative = rest.starts_with('-');
@@ -53,11 +59,11 @@ std::string number_field(double value, std::size_t width, int decimals, bool sig
     if (c != '.') digits.push_back(c);
   const std::size_t first = digits.empty() ? 0 : std::min(digits.find_first_not_of('0'), digits.size() - 1);
   const std::string_view significant = std::string_view(digits).substr(first);
-  const std::size_t prefix = negative || sign_place ? 1 : 0;
+  const std::size_t places = negative || sign_place ? 1 : 0;
   const bool is_number = std::ranges::all_of(significant, [](char c) { return c >= '0' && c <= '9'; });
-  if (!is_number || prefix + significant.size() > width) return std::string(width, '*');
+  if (!is_number || places + significant.size() > width) return std::string(width, '*');
   std::string field(width, '0');
-  if (prefix != 0) field.front() = negative ? 'N' : ' ';
+  if (places != 0) field.front() = negative ? 'N' : ' ';
   significant.copy(field.data() + (width - significant.size()), significant.size());
   return field;
 }
