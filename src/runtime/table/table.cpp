@@ -207,6 +207,7 @@ bool Table::walk_index(std::size_t pos, int direction) {
     const std::uint32_t recno = ix.recno_at(pos);
     if (recno <= known_count_ && read(recno) && visible() && matches_entry(ix, pos, record_)) {
       recno_ = recno;
+      index_pos_ = pos;
       return true;
     }
   }
@@ -255,7 +256,10 @@ bool Table::step(int direction) {
     return walk_natural(direction > 0 ? recno_ + 1 : recno_ - 1, direction);
   }
   if (eof_) return direction < 0 && walk_index(ix->size() - 1, -1);
-  const std::size_t pos = ix->position_of(recno_);
+  // Where the last move left the record, when the index still holds it there; each record has
+  // one entry, so finding it at that place is finding its place.
+  const bool same_place = index_pos_ < ix->size() && ix->recno_at(index_pos_) == recno_;
+  const std::size_t pos = same_place ? index_pos_ : ix->position_of(recno_);
   if (pos == Index::npos) return false;
   return walk_index(direction > 0 ? pos + 1 : pos - 1, direction);
 }
@@ -306,6 +310,7 @@ bool Table::seek(const Value& key) {
     const std::uint32_t recno = ix->recno_at(pos);
     if (recno <= known_count_ && read(recno) && visible() && matches_entry(*ix, pos, record_)) {
       recno_ = recno;
+      index_pos_ = pos;
       return found_ = true;
     }
   }

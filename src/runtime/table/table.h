@@ -157,6 +157,7 @@ class Table {
 
   std::string record_;  // the current record as last read
   std::uint32_t recno_ = 0;
+  std::size_t index_pos_ = 0;  // the current record's place in the controlling index, when moved there by it
   std::uint32_t known_count_ = 0;
   bool eof_ = true, bof_ = true, found_ = false;
 
