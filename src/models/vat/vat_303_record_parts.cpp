@@ -12,6 +12,7 @@ namespace {
 struct Figures {
   std::optional<Vat303Result> result;
   std::optional<std::array<SimplifiedRow, kSimplifiedRows>> rows;
+  std::optional<bool> fourth_quarter;  // asked by most boxes of the simplified regime's pages
 };
 
 Figures& figures() {
@@ -81,7 +82,11 @@ bool last_period(const RecordContext& c) {
   const std::string part = period_part(c);
   return part == "4T" || part == "12";
 }
-bool fourth_quarter(const RecordContext& c) { return period_part(c) == "4T"; }
+bool fourth_quarter(const RecordContext& c) {
+  std::optional<bool>& fourth = figures().fourth_quarter;
+  if (!fourth) fourth = period_part(c) == "4T";
+  return *fourth;
+}
 bool has_letter(const RecordContext& c, char letter) { return letters(c).find(letter) != std::string::npos; }
 
 const std::array<SimplifiedRow, kSimplifiedRows>& simplified_rows(const RecordContext& c) {
