@@ -67,9 +67,12 @@ fs::path made_beside(const fs::path& file, const std::function<bool(const fs::pa
   return {};
 }
 
-// A new file without a name in the print file's folder, where the file system allows: it
-// takes its name only once complete, and vanishes if the program stops before. -1 otherwise.
+// A new file without a name in the print file's folder, where the file system allows and the
+// system shows this program's open files (/proc/self/fd), through which it is given its name:
+// it takes its name only once complete, and vanishes if the program stops before. -1 otherwise.
 int make_unnamed(const fs::path& file) {
+  static const bool can_link = ::access("/proc/self/fd", X_OK) == 0;
+  if (!can_link) return -1;
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   return ::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
 }
