@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@
 
 namespace rt {
 namespace {
+
+constexpr int kExactDigits = 15;
+constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // Adds one unit to the last digit of a decimal digit string, carrying to the left; the string
 // begins with a spare "0" that takes the carry out of its first digit.
@@ -67,6 +72,8 @@ std::string fixed(double value, int decimals) {
 
 double round_half_away(double value, int decimals) {
   if (!std::isfinite(value)) return value;
+  // A whole number (a count, most amounts of a return) is its own rounding.
+  if (decimals >= 0 && std::trunc(value) == value && std::fabs(value) < 0x1p53) return value == 0 ? 0.0 : value;
   const std::string text = fixed(value, decimals);
   double rounded = 0;
   if (std::from_chars(text.data(), text.data() + text.size(), rounded).ec != std::errc{})
@@ -89,12 +96,24 @@ double val(std::string_view text) {
   // The digits with at most one point; whatever follows them is not part of the number.
   const std::size_t start = i;
   bool dot = false;
+  std::uint64_t digits = 0;  // the digits as one whole number, while they fit a double exactly
+  int count = 0, decimals = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '.' && !dot)
+    if (c == '.' && !dot) {
       dot = true;
-    else if (c < '0' || c > '9')
+    } else if (c >= '0' && c <= '9') {
+      if (++count <= kExactDigits) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (dot) ++decimals;
+    } else {
       break;
+    }
+  }
+  // Up to fifteen digits, the whole number and the power of ten are exact doubles, and their
+  // quotient is the double nearest the decimal, as from_chars would give.
+  if (count > 0 && count <= kExactDigits) {
+    const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+    return minus ? -value : value;
   }
   double value = 0;
   const std::errc error = std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed).ec;

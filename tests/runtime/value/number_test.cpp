@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@ TEST(RoundHalfAway, DecimalCorrectToTheCent) {
       {1.005, 2, 1.01},   {2.675, 2, 2.68},    {-1.005, 2, -1.01}, {1.004, 2, 1.00},
       {0.125, 2, 0.13},   {-0.125, 2, -0.13},  {1234.565, 2, 1234.57}, {200 * 0.15, 2, 30.00},
       {0.1 + 0.2, 2, 0.3}, {2.5, 0, 3},        {-2.5, 0, -3},      {99.995, 2, 100.00},
-      {0.0, 2, 0.0},      {1e9 + 0.005, 2, 1000000000.01},
+      {0.0, 2, 0.0},      {1e9 + 0.005, 2, 1000000000.01}, {-0.0, 2, 0.0}, {-7, 0, -7},
+      {4503599627370497.0, 2, 4503599627370497.0}, {12.0, 2, 12.0},
   };
   for (const auto& c : cases) EXPECT_EQ(round_half_away(c.value, c.decimals), c.expected) << c.value;
 }
@@ -43,6 +45,17 @@ TEST(Val, ReadsLeadingNumber) {
   EXPECT_EQ(val(" - 5"), 0);
   EXPECT_EQ(val("."), 0);
   EXPECT_EQ(val(std::string(320, '9')), HUGE_VAL);
+}
+
+// Short numbers are read by a quicker path than long ones: both give the double nearest the
+// decimal, as the C library does.
+TEST(Val, ShortAndLongNumbersReadAsTheLibraryReadsThem) {
+  for (const char* text : {"0.1", "0.29", "1.15", "2.675", "123456789012.34", "999999999999999", "9999999999999999",
+                           "0.000000000000001", "12345678901234567890.5", "-0.00", "  -7.05", "00000000000000000001.5"}) {
+    const double expected = std::strtod(text, nullptr);
+    EXPECT_EQ(val(text), expected) << text;
+    EXPECT_EQ(std::signbit(val(text)), std::signbit(expected)) << text;
+  }
 }
 
 }  // namespace
