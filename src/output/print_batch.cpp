@@ -63,7 +63,8 @@ bool take_declarant(int number) {
   if (!declarants().seek(rt::Value(number))) return false;
   areas().select(kDeclarantArea);
   // A declarant another workstation is writing is waited for; Esc leaves it out of the batch.
-  if (!lock_or_leave(declarant_in_use(number))) return false;
+  // The message is made only when there is a wait.
+  if (!declarants().lock_record() && !lock_or_leave(declarant_in_use(number))) return false;
   const bool free = rt::is_blank(declarants().get("CARACTER").text());
   if (free) {
     declarants().put("CARACTER", rt::Value(std::string(kBatchMark)));

@@ -73,7 +73,9 @@ fs::path made_beside(const fs::path& file, const std::function<bool(const fs::pa
 int make_unnamed(const fs::path& file) {
   static const bool can_link = ::access("/proc/self/fd", X_OK) == 0;
   if (!can_link) return -1;
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string& name = file.native();
+  const std::size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
   return ::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
 }
 

@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path g_working;  // empty: the current directory
+fs::path g_working_parent;  // the working folder's parent, the root by default
 fs::path g_root;     // empty: the working folder's parent
 fs::path g_diskette;  // empty: ROOT/DISKETTE
 
@@ -113,13 +114,19 @@ RememberedFolders::~RememberedFolders() {
   if (--remembered().holders == 0) remembered().folders.clear();
 }
 
-void set_working_folder(const fs::path& folder) { g_working = absolute_folder(folder); }
+void set_working_folder(const fs::path& folder) {
+  g_working = absolute_folder(folder);
+  g_working_parent = g_working.parent_path();
+}
 
 fs::path working_folder() { return g_working.empty() ? absolute_folder(fs::current_path()) : g_working; }
 
 void set_root_folder(const fs::path& folder) { g_root = folder.empty() ? fs::path() : absolute_folder(folder); }
 
-fs::path root_folder() { return g_root.empty() ? working_folder().parent_path() : g_root; }
+fs::path root_folder() {
+  if (!g_root.empty()) return g_root;
+  return g_working.empty() ? working_folder().parent_path() : g_working_parent;
+}
 
 void set_diskette_folder(const fs::path& folder) { g_diskette = folder.empty() ? fs::path() : absolute_folder(folder); }
 
