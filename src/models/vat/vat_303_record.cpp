@@ -36,7 +36,7 @@ void add_line(std::vector<Piece>& pieces, const std::string& base, const std::st
 
 Page general_page() {
   std::vector<Piece> p{
-      record_start_tag(),
+      tag("<T30301000>"),
       filler(1),
       computed_text(std::string(kBoxTypeLetter), 1,
                     [](const RecordContext& c) {

@@ -4,32 +4,30 @@
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace taxelia::vat303 {
 namespace {
 
+// The figures of the record being written, worked out once when a box first needs them.
 struct Figures {
+  std::uint64_t serial = 0;  // the record they were worked out for
   std::optional<Vat303Result> result;
   std::optional<std::array<SimplifiedRow, kSimplifiedRows>> rows;
   std::optional<bool> fourth_quarter;  // asked by most boxes of the simplified regime's pages
 };
 
-Figures& figures() {
+Figures& figures(const RecordContext& c) {
   static Figures f;
+  if (f.serial != c.serial) {
+    f = Figures{};
+    f.serial = c.serial;
+  }
   return f;
 }
 
 }  // namespace
-
-Piece record_start_tag() {
-  Piece p = tag("<T30301000>");
-  p.render = [](const RecordContext&) {
-    figures() = {};
-    return std::string("<T30301000>");
-  };
-  return p;
-}
 
 Piece amount(std::string field) { return amount_field(std::move(field), kAmount); }
 
@@ -69,7 +67,7 @@ double field(const RecordContext& c, std::string_view name) { return c.declarati
 bool refund_requested(const RecordContext& c) { return c.declaration.get("DEVOLUCIO").text() == "+"; }
 
 Vat303Result result_of(const RecordContext& c) {
-  std::optional<Vat303Result>& result = figures().result;
+  std::optional<Vat303Result>& result = figures(c).result;
   if (!result)
     result = vat303_result(
         vat303_input([&c](std::string_view name) { return field(c, name); }, c.declaration.get("DEVOLUCIO").text()));
@@ -83,14 +81,15 @@ bool last_period(const RecordContext& c) {
   return part == "4T" || part == "12";
 }
 bool fourth_quarter(const RecordContext& c) {
-  std::optional<bool>& fourth = figures().fourth_quarter;
+  std::optional<bool>& fourth = figures(c).fourth_quarter;
   if (!fourth) fourth = period_part(c) == "4T";
   return *fourth;
 }
 bool has_letter(const RecordContext& c, char letter) { return letters(c).find(letter) != std::string::npos; }
 
 const std::array<SimplifiedRow, kSimplifiedRows>& simplified_rows(const RecordContext& c) {
-  if (figures().rows) return *figures().rows;
+  Figures& f = figures(c);
+  if (f.rows) return *f.rows;
   std::array<SimplifiedRow, kSimplifiedRows> rows;
   for (int n = 1; n <= kSimplifiedRows; ++n) {
     const std::string i = std::to_string(n);
@@ -98,7 +97,7 @@ const std::array<SimplifiedRow, kSimplifiedRows>& simplified_rows(const RecordCo
     rows[static_cast<std::size_t>(n - 1)] =
         unpack_simplified_row(n, c.declaration.get("SIM" + i).text(), field(c, "SIMCUO" + i), reduction);
   }
-  return *(figures().rows = rows);
+  return *(f.rows = rows);
 }
 
 }  // namespace taxelia::vat303

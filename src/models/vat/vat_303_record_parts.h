@@ -14,11 +14,6 @@ namespace taxelia::vat303 {
 
 inline constexpr std::size_t kAmount = 17;
 
-// The tag that opens page 1, the first box of every record: the figures worked out for the
-// record written before (result, simplified rows) are forgotten there, and worked out once for
-// this one when a box first needs them.
-Piece record_start_tag();
-
 Piece amount(std::string field);
 Piece computed(std::string name, std::function<double(const RecordContext&)> value);
 // A whole number written with leading zeros in its width (a rate × 100 is rounded first).
