@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
@@ -70,14 +71,7 @@ void sync(const fs::path& path) {
 }
 
 bool same_structure(const std::vector<rt::Field>& have, const TableSpec& spec) {
-  if (have.size() != spec.fields.size()) return false;
-  for (std::size_t i = 0; i < have.size(); ++i) {
-    const rt::FieldSpec& want = spec.fields[i];
-    if (have[i].name != want.name || have[i].type != want.type || have[i].length != want.length ||
-        have[i].decimals != want.decimals)
-      return false;
-  }
-  return true;
+  return std::equal(have.begin(), have.end(), spec.fields.begin(), spec.fields.end());
 }
 
 [[noreturn]] void in_use(const fs::path& path) {

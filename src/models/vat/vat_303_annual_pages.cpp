@@ -59,16 +59,9 @@ std::string annual_text(std::string_view name) {
   return value ? value->text() : std::string();
 }
 
-bool same_layout(const std::vector<rt::Field>& a, const std::vector<rt::Field>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const rt::Field& x, const rt::Field& y) {
-    return x.name == y.name && x.type == y.type && x.offset == y.offset && x.length == y.length &&
-           x.decimals == y.decimals;
-  });
-}
-
 void keep(const rt::Table& table) {
   AnnualRecord& a = annual();
-  if (!same_layout(a.fields, table.fields())) {
+  if (!std::equal(a.fields.begin(), a.fields.end(), table.fields().begin(), table.fields().end())) {
     a.fields = table.fields();
     a.names = rt::FieldNames(a.fields);
   }

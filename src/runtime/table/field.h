@@ -18,6 +18,7 @@ struct FieldSpec {
   char type = 'C';   // 'C', 'N', 'D' or 'L'
   std::size_t length = 1;
   int decimals = 0;
+  bool operator==(const FieldSpec&) const = default;
 };
 
 // A field of an open table: its definition and where its bytes are in the record (the deletion
