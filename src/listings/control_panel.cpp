@@ -6,9 +6,11 @@
 // time, and the declarant table keeps its number order throughout.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "listings/listing_output.h"
@@ -17,6 +19,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
+#include "runtime/text/text_hash.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
@@ -36,12 +39,18 @@ constexpr int kForecastLastCol = 120;  // beyond it the forecast goes on on a ne
 struct Declarant {
   double number;
   std::string name;
-  ObligationLetters letters;
+  std::size_t letters;  // which of the range's sets of obligation letters is the declarant's
 };
 
-// The declarants numbered within the range, by number.
-std::vector<Declarant> declarants_in_range() {
-  std::vector<Declarant> found;
+// The declarants numbered within the range, by number, and the sets of obligation letters
+// among them: an office has few, so that each set's boxes are worked out once for the panel.
+struct Range {
+  std::vector<Declarant> declarants;
+  std::vector<ObligationLetters> letter_sets;
+};
+
+Range declarants_in_range() {
+  Range range;
   const double from = vars().number("MRENTAINI");
   const double to = vars().number("MRENTAFIN");
   rt::Table& table = *areas().table(kDeclarantArea);
@@ -49,15 +58,24 @@ std::vector<Declarant> declarants_in_range() {
   const auto field = [&table](std::string_view name) { return table.field_pos(name); };
   const std::size_t number_at = field("NUMERO"), name_at = field("NOMBRE");
   const std::size_t letters_at[] = {field("RETENCION"), field("FRACCIONA"), field("IVA"), field("SOCIEDAD")};
+  // A set of letters is known by its four fields' bytes one after another.
+  std::unordered_map<std::string, std::size_t, rt::TextHash, std::equal_to<>> sets;
+  std::string bytes;
   for (table.go_top(); !table.eof(); table.skip()) {
     const double number = table.get(number_at).number();
     if (number > to) break;
     if (number < from) continue;
-    ObligationLetters letters{table.get(letters_at[0]).text(), table.get(letters_at[1]).text(),
-                              table.get(letters_at[2]).text(), table.get(letters_at[3]).text()};
-    found.push_back({number, table.get(name_at).text(), std::move(letters)});
+    bytes.clear();
+    for (const std::size_t at : letters_at) bytes.append(table.field_bytes(at));
+    auto set = sets.find(bytes);
+    if (set == sets.end()) {
+      set = sets.emplace(bytes, range.letter_sets.size()).first;
+      const auto letters = [&table, &letters_at](int n) { return std::string(table.field_bytes(letters_at[n])); };
+      range.letter_sets.push_back({letters(0), letters(1), letters(2), letters(3)});
+    }
+    range.declarants.push_back({number, std::string(table.field_bytes(name_at)), set->second});
   }
-  return found;
+  return range;
 }
 
 // The year-end returns are due in December or in the fourth quarter.
@@ -85,12 +103,34 @@ struct Forecast {
     return out;
   }();
 
-  void count(std::string_view code) {
+  // The counters of a model's code.
+  std::vector<std::size_t> counters_of(std::string_view code) const {
     const std::uint32_t key = packed(code);
+    std::vector<std::size_t> out;
     for (std::size_t n = 0; n < keys.size(); ++n)
-      if (keys[n] == key) counters[n] = rt::Value(counters[n].number() + 1);
+      if (keys[n] == key) out.push_back(n);
+    return out;
+  }
+  void count(const std::vector<std::size_t>& which) {
+    for (const std::size_t n : which) counters[n] = rt::Value(counters[n].number() + 1);
   }
 };
+
+// A set of letters on the panel: its boxes and the counters of the forecast they add to.
+struct Boxes {
+  std::string text;
+  std::vector<std::size_t> counters;
+};
+
+Boxes boxes_of(const ObligationLetters& letters, bool annual, const Forecast& forecast) {
+  Boxes boxes;
+  for (const std::string_view code : returns_due(letters, annual)) {
+    boxes.text.append("[").append(code).append(":       ] ");
+    const std::vector<std::size_t> counters = forecast.counters_of(code);
+    boxes.counters.insert(boxes.counters.end(), counters.begin(), counters.end());
+  }
+  return boxes;
+}
 
 void print_panel_heading() {
   print_date_line();
@@ -103,16 +143,15 @@ void print_panel_heading() {
   print_at(1, 4, std::string(126, '-'));
 }
 
-void print_declarant(const Declarant& declarant, bool annual, Forecast& forecast) {
+// The declarant's line, counted in MCONTALINEA (its slot, held for the whole panel).
+void print_declarant(const Declarant& declarant, const Boxes& boxes, rt::Value& lines) {
   if (start_page_if_full(8, kCondensedOff)) print_panel_heading();
   print_at(1, 6, rt::str(declarant.number, 3));
-  std::string line = declarant.name + " ";
-  for (const std::string_view code : returns_due(declarant.letters, annual)) {
-    line.append("[").append(code).append(":       ] ");
-    forecast.count(code);
-  }
+  std::string line;
+  line.reserve(declarant.name.size() + 1 + boxes.text.size());
+  line.append(declarant.name).append(" ").append(boxes.text);
   print_at(0, 12, line);
-  vars().set("MCONTALINEA", vars().number("MCONTALINEA") + 1);
+  lines = rt::Value(lines.number() + 1);
 }
 
 void print_forecast(const Forecast& forecast) {
@@ -139,7 +178,8 @@ void print_forecast() { print_forecast(Forecast{}); }
 
 void CONTROL() {
   areas().select(kDeclarantArea);
-  std::vector<Declarant> declarants = declarants_in_range();
+  Range range = declarants_in_range();
+  std::vector<Declarant>& declarants = range.declarants;
   if (vars().text("MORDEN") == "+")
     std::stable_sort(declarants.begin(), declarants.end(),
                      [](const Declarant& a, const Declarant& b) { return a.name < b.name; });
@@ -153,7 +193,14 @@ void CONTROL() {
   vars().declare("A_PREVI", rt::List(model_count(), rt::Value(0)));
   const bool annual = annual_returns_due();
   Forecast forecast;
-  for (const Declarant& declarant : declarants) print_declarant(declarant, annual, forecast);
+  std::vector<std::optional<Boxes>> boxes(range.letter_sets.size());
+  rt::Value& lines = vars().slot("MCONTALINEA");
+  for (const Declarant& declarant : declarants) {
+    std::optional<Boxes>& own = boxes[declarant.letters];
+    if (!own) own = boxes_of(range.letter_sets[declarant.letters], annual, forecast);
+    print_declarant(declarant, *own, lines);
+    forecast.count(own->counters);
+  }
   print_forecast(forecast);
   close_listing(kPanelFile);
 }

@@ -323,6 +323,11 @@ Value Table::get(std::size_t pos) const {
   return decode_field(f, std::string_view(record_).substr(f.offset, f.length));
 }
 
+std::string_view Table::field_bytes(std::size_t pos) const {
+  const Field& f = field(pos);
+  return std::string_view(record_).substr(f.offset, f.length);
+}
+
 Value Table::get(std::string_view name) const {
   const std::size_t pos = field_pos(name);
   if (pos == 0) throw TableError(this->name() + ": no field " + std::string(name));

@@ -30,13 +30,16 @@ void increment(std::string& digits) {
   }
 }
 
+// A number written from its integer digits: whole, and small enough that they are exact.
+bool whole(double value) { return std::fabs(value) < 1e15 && value == std::trunc(value); }
+
 }  // namespace
 
 std::string fixed(double value, int decimals) {
   if (!std::isfinite(value)) return value != value ? "nan" : (value < 0 ? "-inf" : "inf");
   const auto keep = static_cast<std::size_t>(decimals < 0 ? 0 : decimals);
   // A whole number (a declarant's number, a count) is its own digits: nothing to round.
-  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+  if (whole(value)) {
     std::string out = std::to_string(static_cast<long long>(value));
     if (keep > 0) out.append(1, '.').append(keep, '0');
     return out;
@@ -82,6 +85,24 @@ double round_half_away(double value, int decimals) {
 }
 
 std::string str(double value, int width, int decimals) {
+  // A whole number (a declarant's number, a count, a key) goes into its width in one piece.
+  if (whole(value) && width > 0) {
+    char buffer[24];
+    const std::string_view digits(
+        buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr - buffer));
+    const auto keep = static_cast<std::size_t>(decimals > 0 ? decimals : 0);
+    const std::size_t length = digits.size() + (keep > 0 ? keep + 1 : 0);
+    const auto size = static_cast<std::size_t>(width);
+    if (length > size) return std::string(size, '*');
+    std::string out(size, ' ');
+    char* const at = out.data() + (size - length);
+    digits.copy(at, digits.size());
+    if (keep > 0) {
+      at[digits.size()] = '.';
+      std::fill_n(at + digits.size() + 1, keep, '0');
+    }
+    return out;
+  }
   std::string text = fixed(value, decimals);
   if (static_cast<int>(text.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
   return padl(text, static_cast<std::size_t>(width));

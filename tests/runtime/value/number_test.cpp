@@ -31,6 +31,14 @@ TEST(Str, RightAlignedRoundedOrAsterisks) {
   EXPECT_EQ(str(12.345, 8, 2), "   12.35");
   EXPECT_EQ(str(-0.001, 6, 2), "  0.00");
   EXPECT_EQ(str(1234, 3), "***");
+  // Whole numbers, written from their digits.
+  EXPECT_EQ(str(-12, 6, 2), "-12.00");
+  EXPECT_EQ(str(0, 5, 2), " 0.00");
+  EXPECT_EQ(str(-0.0, 3), "  0");
+  EXPECT_EQ(str(99999, 5), "99999");
+  EXPECT_EQ(str(-1000, 4), "****");
+  EXPECT_EQ(str(7, 4, 3), "****");
+  EXPECT_EQ(str(7, 0), "");
   EXPECT_EQ(fixed(-12.5, 0), "-13");
 }
 
