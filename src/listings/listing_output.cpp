@@ -53,7 +53,7 @@ bool wait_for_printer() {
 
 bool open_listing(std::string_view file_name) {
   if (listing_to_file()) {
-    if (!device().open_file(file_name)) {
+    if (!device().open_file(file_name, rt::Printer::Replace::AtOnce)) {
       const std::string failure = device().error();
       (void)device().close_file();  // back to the screen; nothing was written
       report(failure);

@@ -238,7 +238,7 @@ void Printer::set_position(int line, int column) {
   column_ = column;
 }
 
-bool Printer::open_file(std::string_view name) {
+bool Printer::open_file(std::string_view name, Replace replace) {
   if (!finish_port_job()) port_failure_ = error_;
   const bool previous_closed = close_file();
   to_file_ = true;
@@ -255,7 +255,8 @@ bool Printer::open_file(std::string_view name) {
   } catch (const std::exception& e) {
     return refuse(e.what());
   }
-  const mode_t kind = existing_kind(file_path_);
+  mode_t kind = existing_kind(file_path_);
+  if (kind == S_IFREG && replace == Replace::AtOnce && ::unlink(file_path_.c_str()) == 0) kind = 0;
   if (kind == S_IFDIR) {
     errno = EISDIR;
     return refuse(system_failure("could not create the print file", file_path_));

@@ -62,10 +62,18 @@ class Printer {
   void eject();
   void set_position(int line, int column);  // negative positions: std::invalid_argument
 
-  // Ends a pending port job, closes a print file still open, then starts the file (an existing
-  // one is replaced when the new one is complete). On failure (error() says why) the output is
-  // discarded until close_file, so nothing meant for the file reaches the port.
-  [[nodiscard]] bool open_file(std::string_view name);
+  // How a new print file takes the place of an existing one of its name.
+  enum class Replace {
+    WhenComplete,  // the old one stays until the new one is complete (the agency's files)
+    // The old one goes at once: for a listing the operator only looks at. Taking the name of an
+    // existing file makes the file system write the new one out to disk first, which a
+    // listing does not need.
+    AtOnce,
+  };
+  // Ends a pending port job, closes a print file still open, then starts the file. On failure
+  // (error() says why) the output is discarded until close_file, so nothing meant for the file
+  // reaches the port.
+  [[nodiscard]] bool open_file(std::string_view name, Replace replace = Replace::WhenComplete);
   // Writes out what is pending and puts the file in place under its name; later output goes to
   // the port. False (with error()) when the file was not completely written or no file could
   // be opened; the file's name then keeps what it held before.

@@ -2,6 +2,7 @@
 // A table's field numbers found by name, whatever its case, without allocating: a name of at
 // most sixteen characters is packed into two words and looked for in an open-addressed table,
 // so that a routine reading fields by name in a loop pays a few instructions a field.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -48,14 +49,26 @@ class FieldNames {
   }
   // The name upper-cased into the two words; false when it is too long to be a field's name.
   static bool pack(std::string_view name, Key& key) {
-    if (name.empty() || name.size() > 16) return false;
-    unsigned char bytes[16] = {};
-    for (std::size_t i = 0; i < name.size(); ++i) bytes[i] = static_cast<unsigned char>(name[i]);
-    std::memcpy(&key.low, bytes, 8);
-    std::memcpy(&key.high, bytes + 8, 8);
+    const std::size_t size = name.size();
+    if (size == 0 || size > 16) return false;
+    if (std::endian::native == std::endian::little && size >= 8) {
+      // The first eight bytes, and the rest as the last eight less those already taken.
+      key.low = load(name.data());
+      key.high = size == 8 ? 0 : load(name.data() + size - 8) >> (8 * (16 - size));
+    } else {
+      unsigned char bytes[16] = {};
+      for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(name[i]);
+      std::memcpy(&key.low, bytes, 8);
+      std::memcpy(&key.high, bytes + 8, 8);
+    }
     key.low = upper_ascii(key.low);
     key.high = upper_ascii(key.high);
     return true;
+  }
+  static std::uint64_t load(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
   }
   std::size_t first_slot(const Key& key) const {
     const std::uint64_t mixed = (key.low ^ (key.high * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;

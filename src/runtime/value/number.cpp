@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -109,7 +110,13 @@ std::string str(double value, int width, int decimals) {
 }
 
 double val(std::string_view text) {
+  // Leading blanks eight at a time: an empty box of a return is all blanks.
   std::size_t i = 0;
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+  for (std::uint64_t eight = 0; text.size() - i >= 8; i += 8) {
+    std::memcpy(&eight, text.data() + i, 8);
+    if (eight != kEightBlanks) break;
+  }
   while (i < text.size() && text[i] == ' ') ++i;
   const std::size_t signed_start = i;
   const bool minus = i < text.size() && text[i] == '-';
@@ -130,9 +137,10 @@ double val(std::string_view text) {
       break;
     }
   }
+  if (count == 0) return 0;  // no digits (a blank field)
   // Up to fifteen digits, the whole number and the power of ten are exact doubles, and their
   // quotient is the double nearest the decimal, as from_chars would give.
-  if (count > 0 && count <= kExactDigits) {
+  if (count <= kExactDigits) {
     const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
     return minus ? -value : value;
   }
@@ -140,7 +148,6 @@ double val(std::string_view text) {
   const std::errc error = std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed).ec;
   if (error == std::errc::result_out_of_range)  // beyond a double: as the C library rounds it
     return std::strtod(std::string(text.substr(signed_start, i - signed_start)).c_str(), nullptr);
-  if (error != std::errc{}) return 0;  // no digits
   return minus ? -value : value;
 }
 

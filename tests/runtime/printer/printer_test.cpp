@@ -278,5 +278,19 @@ TEST_F(PrinterTest, ANewPrintFileHasNoNameUntilComplete) {
   }
 }
 
+// A listing's file makes way for the new one at once; the new one still has its name only
+// when complete.
+TEST_F(PrinterTest, AListingsOldFileGoesAtOnce) {
+  const fs::path file = dir_ / "LISCONTR.TXT";
+  std::ofstream(file) << "anterior";
+  Printer p;
+  ASSERT_TRUE(p.open_file(file.string(), Printer::Replace::AtOnce));
+  p.write("nuevo");
+  EXPECT_FALSE(fs::exists(file)) << "while it is written";
+  ASSERT_TRUE(p.close_file()) << p.error();
+  EXPECT_EQ(read(file), "nuevo");
+  EXPECT_EQ(visible_files(), (std::set<std::string>{"copy.sh", "LISCONTR.TXT"}));
+}
+
 }  // namespace
 }  // namespace rt

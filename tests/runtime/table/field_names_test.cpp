@@ -22,7 +22,8 @@ std::vector<Field> fields_named(const std::vector<std::string>& names) {
 // Every field of a wide table is found by its name in any case, names that share their first
 // eight letters are told apart, and a name the table lacks finds nothing.
 TEST(FieldNamesTest, FindsEveryFieldOfAWideTableByName) {
-  std::vector<std::string> names{"OPEINVSUJ", "OPEINVSUX", "OPEINV", "A", "NUMERO", "ABCDEFGHIJ", "Z_09", "@X[", "ZZZZZZZZZY", "\xD5X"};
+  std::vector<std::string> names{"OPEINVSUJ", "OPEINVSUX", "OPEINV", "A", "NUMERO", "ABCDEFGHIJ", "Z_09", "@X[", "ZZZZZZZZZY", "\xD5X",
+                                 "ABCDEFGH", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNOP"};
   for (int i = 0; i < 600; ++i) names.push_back("C" + std::to_string(i));
   const FieldNames table(fields_named(names));
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -53,6 +53,12 @@ TEST(Val, ReadsLeadingNumber) {
   EXPECT_EQ(val(" - 5"), 0);
   EXPECT_EQ(val("."), 0);
   EXPECT_EQ(val(std::string(320, '9')), HUGE_VAL);
+  // A field's width of blanks before the figure, or nothing but blanks.
+  EXPECT_EQ(val("                 "), 0);
+  EXPECT_EQ(val("         12345.67"), 12345.67);
+  EXPECT_EQ(val("        -1"), -1);
+  EXPECT_EQ(val("        "), 0);
+  EXPECT_EQ(val("12345678"), 12345678);
 }
 
 // Short numbers are read by a quicker path than long ones: both give the double nearest the
