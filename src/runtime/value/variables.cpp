@@ -30,7 +30,9 @@ bool plain(std::string_view name) {
 }  // namespace
 
 Value* Variables::find(std::string_view name) {
+  if (Value* indexed = index_.find(name)) return indexed;
   if (plain(name)) {
+    if (name.size() <= NameTable<Value*>::kLongestName) return nullptr;  // it would be indexed
     const auto it = vars_.find(name);
     return it == vars_.end() ? nullptr : &it->second;
   }
@@ -73,7 +75,8 @@ Value& Variables::ref(std::string_view name) {
 void Variables::declare(std::string_view name, Value initial) {
   if (name.find('[') != std::string_view::npos)
     throw std::logic_error("a list element cannot be declared: " + std::string(name));
-  vars_[upper(alltrim(name))] = std::move(initial);
+  const auto [it, added] = vars_.insert_or_assign(upper(alltrim(name)), std::move(initial));
+  if (added) (void)index_.insert(it->first, &it->second);
 }
 
 void Variables::set(std::string_view name, Value value) {
@@ -87,10 +90,28 @@ void Variables::set(std::string_view name, Value value) {
 
 void Variables::erase(std::string_view name) {
   auto it = vars_.find(upper(alltrim(name)));
-  if (it != vars_.end()) vars_.erase(it);
+  if (it == vars_.end()) return;
+  vars_.erase(it);
+  reindex();
 }
 
-void Variables::clear() { vars_.clear(); }
+void Variables::clear() {
+  vars_.clear();
+  index_.clear();
+}
+
+Variables& Variables::operator=(const Variables& other) {
+  if (this != &other) {
+    vars_ = other.vars_;
+    reindex();
+  }
+  return *this;
+}
+
+void Variables::reindex() {
+  index_.clear();
+  for (auto& [name, value] : vars_) (void)index_.insert(name, &value);
+}
 
 std::vector<std::string> Variables::names_with_prefix(std::string_view prefix) const {
   std::vector<std::string> names;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/text/name_table.h"
 #include "runtime/text/text_hash.h"
 #include "runtime/value/value.h"
 
@@ -18,6 +19,13 @@ namespace rt {
 
 class Variables {
  public:
+  Variables() = default;
+  Variables(const Variables& other) : vars_(other.vars_) { reindex(); }
+  Variables& operator=(const Variables& other);
+  Variables(Variables&&) noexcept = default;
+  Variables& operator=(Variables&&) noexcept = default;
+  ~Variables() = default;
+
   bool exists(std::string_view name) const;
   // The variable's value; a missing variable or an index out of range is a programming
   // error and throws std::logic_error naming it.
@@ -46,7 +54,11 @@ class Variables {
 
  private:
   Value* find(std::string_view name);
+  void reindex();
   std::unordered_map<std::string, Value, TextHash, std::equal_to<>> vars_;
+  // The variables of names short enough to be packed, found without hashing text; the map's
+  // values stay where they are while the map grows.
+  NameTable<Value*> index_;
 };
 
 // The one store of the running program.

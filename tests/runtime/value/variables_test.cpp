@@ -60,5 +60,25 @@ TEST(Variables, ASlotStaysTheVariablesWhileOthersAreDeclared) {
   EXPECT_EQ(v.number("MMEMPAGINA"), 80);
 }
 
+// A copy finds its own variables, not the original's; names of every length are found, also
+// after others are erased.
+TEST(Variables, CopiesAndErasuresKeepEachNameToItsOwnValue) {
+  Variables v;
+  const std::string names[] = {"M", "MCONTALINEA", "MSIXTEENLETTERSX", "MSEVENTEENLETTERS", "MNAMEOFTWENTYLETTERS"};
+  for (int n = 0; n < 5; ++n) v.declare(names[n], n);
+  Variables copy = v;
+  copy.set("MCONTALINEA", 10);
+  copy.set("MNAMEOFTWENTYLETTERS", 40);
+  EXPECT_EQ(v.number("MCONTALINEA"), 1);
+  EXPECT_EQ(v.number("mnameoftwentyletters"), 4);
+  v = copy;
+  copy.set("MCONTALINEA", 20);
+  EXPECT_EQ(v.number("MCONTALINEA"), 10);
+  v.erase("MSIXTEENLETTERSX");
+  EXPECT_FALSE(v.exists("MSIXTEENLETTERSX"));
+  for (const std::string& name : {names[0], names[1], names[3], names[4]}) EXPECT_TRUE(v.exists(name)) << name;
+  EXPECT_FALSE(v.exists("msixteenletters")) << "not the start of a longer name";
+}
+
 }  // namespace
 }  // namespace rt
