@@ -38,15 +38,22 @@ constexpr int kForecastLastCol = 120;  // beyond it the forecast goes on on a ne
 
 struct Declarant {
   double number;
-  std::string name;
+  std::size_t name_at;  // where its name lies in the range's names
   std::size_t letters;  // which of the range's sets of obligation letters is the declarant's
 };
 
 // The declarants numbered within the range, by number, and the sets of obligation letters
 // among them: an office has few, so that each set's boxes are worked out once for the panel.
+// The names, all of the name field's width, lie one after another in one text.
 struct Range {
   std::vector<Declarant> declarants;
   std::vector<ObligationLetters> letter_sets;
+  std::string names;
+  std::size_t name_width = 0;
+
+  std::string_view name(const Declarant& declarant) const {
+    return std::string_view(names).substr(declarant.name_at, name_width);
+  }
 };
 
 Range declarants_in_range() {
@@ -58,6 +65,7 @@ Range declarants_in_range() {
   const auto field = [&table](std::string_view name) { return table.field_pos(name); };
   const std::size_t number_at = field("NUMERO"), name_at = field("NOMBRE");
   const std::size_t letters_at[] = {field("RETENCION"), field("FRACCIONA"), field("IVA"), field("SOCIEDAD")};
+  range.name_width = table.field(name_at).length;
   // A set of letters is known by its four fields' bytes one after another.
   std::unordered_map<std::string, std::size_t, rt::TextHash, std::equal_to<>> sets;
   std::string bytes;
@@ -73,7 +81,8 @@ Range declarants_in_range() {
       const auto letters = [&table, &letters_at](int n) { return std::string(table.field_bytes(letters_at[n])); };
       range.letter_sets.push_back({letters(0), letters(1), letters(2), letters(3)});
     }
-    range.declarants.push_back({number, std::string(table.field_bytes(name_at)), set->second});
+    range.declarants.push_back({number, range.names.size(), set->second});
+    range.names.append(table.field_bytes(name_at));
   }
   return range;
 }
@@ -143,16 +152,31 @@ void print_panel_heading() {
   print_at(1, 4, std::string(126, '-'));
 }
 
-// The declarant's line, counted in MCONTALINEA (its slot, held for the whole panel).
-void print_declarant(const Declarant& declarant, const Boxes& boxes, rt::Value& lines) {
-  if (start_page_if_full(8, kCondensedOff)) print_panel_heading();
-  print_at(1, 6, rt::str(declarant.number, 3));
-  std::string line;
-  line.reserve(declarant.name.size() + 1 + boxes.text.size());
-  line.append(declarant.name).append(" ").append(boxes.text);
-  print_at(0, 12, line);
-  lines = rt::Value(lines.number() + 1);
-}
+// The declarants' lines, each counted in MCONTALINEA, and the forecast of forms they make.
+class PanelLines {
+ public:
+  PanelLines(const Range& range, bool annual) : range_(range), annual_(annual), boxes_(range.letter_sets.size()) {}
+
+  void print(const Declarant& declarant) {
+    std::optional<Boxes>& boxes = boxes_[declarant.letters];
+    if (!boxes) boxes = boxes_of(range_.letter_sets[declarant.letters], annual_, forecast_);
+    if (start_page_if_full(8, kCondensedOff)) print_panel_heading();
+    print_at(1, 6, rt::str(declarant.number, 3));
+    line_.assign(range_.name(declarant)).append(" ").append(boxes->text);
+    print_at(0, 12, line_);
+    count_ = rt::Value(count_.number() + 1);
+    forecast_.count(boxes->counters);
+  }
+  const Forecast& forecast() const { return forecast_; }
+
+ private:
+  const Range& range_;
+  const bool annual_;
+  Forecast forecast_;
+  std::vector<std::optional<Boxes>> boxes_;  // by set of letters, worked out when first met
+  rt::Value& count_ = vars().slot("MCONTALINEA");
+  std::string line_;  // kept from line to line, so that a line allocates nothing
+};
 
 void print_forecast(const Forecast& forecast) {
   print_at(2, 12, rt::cp("Previsión de Impresos  "));
@@ -182,7 +206,7 @@ void CONTROL() {
   std::vector<Declarant>& declarants = range.declarants;
   if (vars().text("MORDEN") == "+")
     std::stable_sort(declarants.begin(), declarants.end(),
-                     [](const Declarant& a, const Declarant& b) { return a.name < b.name; });
+                     [&range](const Declarant& a, const Declarant& b) { return range.name(a) < range.name(b); });
   if (declarants.empty()) {
     warn(rt::cp("¡ NO HAY EMPRESAS ENTRE LOS LIMITES ! "));
     rt::console().inkey();
@@ -191,17 +215,9 @@ void CONTROL() {
   if (!listing_to_file() && !wait_for_printer()) return;
   if (!open_listing(kPanelFile)) return;
   vars().declare("A_PREVI", rt::List(model_count(), rt::Value(0)));
-  const bool annual = annual_returns_due();
-  Forecast forecast;
-  std::vector<std::optional<Boxes>> boxes(range.letter_sets.size());
-  rt::Value& lines = vars().slot("MCONTALINEA");
-  for (const Declarant& declarant : declarants) {
-    std::optional<Boxes>& own = boxes[declarant.letters];
-    if (!own) own = boxes_of(range.letter_sets[declarant.letters], annual, forecast);
-    print_declarant(declarant, *own, lines);
-    forecast.count(own->counters);
-  }
-  print_forecast(forecast);
+  PanelLines lines(range, annual_returns_due());
+  for (const Declarant& declarant : declarants) lines.print(declarant);
+  print_forecast(lines.forecast());
   close_listing(kPanelFile);
 }
 

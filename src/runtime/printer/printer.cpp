@@ -209,13 +209,14 @@ void Printer::write(std::string_view text) {
 
 void Printer::move_to(int line, int column) {
   check_position(line, column);
-  std::string bytes;
+  std::string& bytes = move_bytes_;
+  bytes.clear();
   if (line < line_) {
     bytes = "\f\r";
     line_ = column_ = 0;
   }
   if (line > line_) {
-    bytes += replicate("\r\n", static_cast<std::size_t>(line - line_));
+    for (int n = line_; n < line; ++n) bytes += "\r\n";
     column_ = 0;
   } else if (column < column_) {
     bytes += '\r';

@@ -120,6 +120,7 @@ class Printer {
 
   int line_ = 0;
   int column_ = 0;
+  std::string move_bytes_;  // the bytes of the last move, kept so that a move allocates nothing
   bool to_file_ = false;
   std::filesystem::path file_path_;
   Output file_;

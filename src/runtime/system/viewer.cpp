@@ -11,7 +11,7 @@
 
 namespace rt {
 
-std::vector<std::string> text_lines(const std::string& bytes) {
+TextLines text_lines(std::string_view bytes) {
   // The characters that end, break or widen a line, or that the viewer leaves out; every
   // other character is shown as it is, so runs of them are copied whole.
   const auto plain = [](char c) {
@@ -25,32 +25,36 @@ std::vector<std::string> text_lines(const std::string& bytes) {
     std::memcpy(&x, at, sizeof x);
     return ((x - kBlanks) & ~x & kHigh) == 0;
   };
-  std::vector<std::string> lines(1);
+  TextLines lines;
+  std::string& text = lines.text_;
+  text.reserve(bytes.size());
+  const auto line_length = [&] { return text.size() - lines.starts_.back(); };
+  const auto new_line = [&] { lines.starts_.push_back(text.size()); };
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   while (p != end) {
     const char* run = p;
     while (end - p >= 8 && all_printable(p)) p += 8;
     while (p != end && plain(*p)) ++p;
-    lines.back().append(run, p);
+    text.append(run, p);
     if (p == end) break;
     const char c = *p++;
     if (c == '\r') {
       if (p != end && *p == '\n') ++p;
-      lines.emplace_back();
+      new_line();
     } else if (c == '\n') {
-      lines.emplace_back();
+      new_line();
     } else if (c == '\f') {
-      if (!lines.back().empty()) lines.emplace_back();
+      if (line_length() > 0) new_line();
     } else if (c == '\t') {
-      lines.back().append(8 - lines.back().size() % 8, ' ');
+      text.append(8 - line_length() % 8, ' ');
     }
   }
-  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  if (lines.size() > 1 && line_length() == 0) lines.starts_.pop_back();
   return lines;
 }
 
-void view_lines(const std::vector<std::string>& lines, ViewArea area) {
+void view_lines(const TextLines& lines, ViewArea area) {
   Screen& screen = console().screen();
   const SavedRegion saved = screen.save(area.top, area.left, area.bottom, area.right);
   const auto saved_shape = screen.cursor_shape();
@@ -58,16 +62,16 @@ void view_lines(const std::vector<std::string>& lines, ViewArea area) {
   const int height = area.bottom - area.top + 1;
   const int width = area.right - area.left + 1;
   std::size_t widest = 0;
-  for (const auto& l : lines) widest = std::max(widest, l.size());
+  for (std::size_t n = 0; n < lines.size(); ++n) widest = std::max(widest, lines[n].size());
   const int last_top = std::max(0, static_cast<int>(lines.size()) - height);
   const int last_left = std::max(0, static_cast<int>(widest) - width);
   int first = 0, shift = 0;
   for (;;) {
     for (int r = 0; r < height; ++r) {
       const auto index = static_cast<std::size_t>(first + r);
-      std::string text = index < lines.size() ? lines[index] : std::string();
-      text = static_cast<std::size_t>(shift) < text.size() ? text.substr(static_cast<std::size_t>(shift)) : "";
-      screen.write(area.top + r, area.left, padr(text, static_cast<std::size_t>(width)));
+      const std::string_view text = index < lines.size() ? lines[index] : std::string_view();
+      const std::string_view shown = static_cast<std::size_t>(shift) < text.size() ? text.substr(static_cast<std::size_t>(shift)) : "";
+      screen.write(area.top + r, area.left, padr(shown, static_cast<std::size_t>(width)));
     }
     switch (console().inkey()) {
       case key::kEsc:

@@ -66,10 +66,7 @@ Table::Table(const std::filesystem::path& path, Access access)
 
 Table::~Table() = default;
 
-const Field& Table::field(std::size_t pos) const {
-  if (pos < 1 || pos > field_count()) throw TableError(name() + ": no field number " + std::to_string(pos));
-  return dbf_.fields()[pos - 1];
-}
+void Table::no_field(std::size_t pos) const { throw TableError(name() + ": no field number " + std::to_string(pos)); }
 
 std::size_t Table::field_pos(std::string_view name) const { return names_.find(name); }
 
@@ -321,11 +318,6 @@ bool Table::seek(const Value& key) {
 Value Table::get(std::size_t pos) const {
   const Field& f = field(pos);
   return decode_field(f, std::string_view(record_).substr(f.offset, f.length));
-}
-
-std::string_view Table::field_bytes(std::size_t pos) const {
-  const Field& f = field(pos);
-  return std::string_view(record_).substr(f.offset, f.length);
 }
 
 Value Table::get(std::string_view name) const {

@@ -54,7 +54,10 @@ class Table {
   // Structure. Positions are 1-based; names are case-insensitive.
   const std::vector<Field>& fields() const { return dbf_.fields(); }
   std::size_t field_count() const { return dbf_.fields().size(); }
-  const Field& field(std::size_t pos) const;
+  const Field& field(std::size_t pos) const {
+    if (pos < 1 || pos > field_count()) no_field(pos);
+    return dbf_.fields()[pos - 1];
+  }
   std::size_t field_pos(std::string_view name) const;  // 0 when the table has no such field
   std::size_t record_length() const { return dbf_.record_length(); }
 
@@ -92,7 +95,10 @@ class Table {
   Value get(std::size_t pos) const;
   Value get(std::string_view name) const;
   // A field's bytes as stored, for a walk that keeps text as it is without making a value.
-  std::string_view field_bytes(std::size_t pos) const;
+  std::string_view field_bytes(std::size_t pos) const {
+    const Field& f = field(pos);
+    return std::string_view(record_).substr(f.offset, f.length);
+  }
   void put(std::size_t pos, const Value& value);
   void put(std::string_view name, const Value& value);
 
@@ -129,6 +135,7 @@ class Table {
   bool record_locked() const;  // the current record is writable under a lock of this open
 
  private:
+  [[noreturn]] void no_field(std::size_t pos) const;
   bool visible() const;
   bool reading_ahead() const;
   bool looked_lately();

@@ -28,7 +28,12 @@ TEST(TextLines, SplitsAndCleansAListing) {
       {"long runs with accented letters", "0123456789ABCDEF\xA5\xA5\tX\r\n\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x1A",
        {"0123456789ABCDEF\xA5\xA5      X", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(text_lines(c.bytes), c.lines) << c.name;
+  for (const auto& c : cases) {
+    const TextLines lines = text_lines(c.bytes);
+    Lines shown;
+    for (std::size_t n = 0; n < lines.size(); ++n) shown.emplace_back(lines[n]);
+    EXPECT_EQ(shown, c.lines) << c.name;
+  }
 }
 
 }  // namespace
