@@ -167,11 +167,9 @@ void KeyExpr::evaluate(std::string_view record, char* out) const {
       case Kind::Date:
         std::memcpy(out, bytes.data(), p.width);
         break;
-      case Kind::Number: {
-        const std::string s = str(val(bytes), static_cast<int>(p.width), p.decimals);
-        std::memcpy(out, s.data(), p.width);
+      case Kind::Number:
+        str_into(val(bytes), static_cast<int>(p.width), p.decimals, out);
         break;
-      }
       case Kind::Logical:
         *out = logical_mark(bytes[0]) ? 'T' : 'F';
         break;

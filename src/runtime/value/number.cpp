@@ -85,28 +85,38 @@ double round_half_away(double value, int decimals) {
   return rounded;
 }
 
-std::string str(double value, int width, int decimals) {
+void str_into(double value, int width, int decimals, char* out) {
+  if (width <= 0) return;
+  const auto size = static_cast<std::size_t>(width);
+  const auto place = [&](std::string_view text, std::size_t length) {
+    if (length > size) return false;
+    std::fill_n(out, size - length, ' ');
+    text.copy(out + (size - length), text.size());
+    return true;
+  };
   // A whole number (a declarant's number, a count, a key) goes into its width in one piece.
-  if (whole(value) && width > 0) {
+  if (whole(value)) {
     char buffer[24];
     const std::string_view digits(
         buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr - buffer));
     const auto keep = static_cast<std::size_t>(decimals > 0 ? decimals : 0);
-    const std::size_t length = digits.size() + (keep > 0 ? keep + 1 : 0);
-    const auto size = static_cast<std::size_t>(width);
-    if (length > size) return std::string(size, '*');
-    std::string out(size, ' ');
-    char* const at = out.data() + (size - length);
-    digits.copy(at, digits.size());
-    if (keep > 0) {
-      at[digits.size()] = '.';
-      std::fill_n(at + digits.size() + 1, keep, '0');
+    if (!place(digits, digits.size() + (keep > 0 ? keep + 1 : 0))) {
+      std::fill_n(out, size, '*');
+    } else if (keep > 0) {
+      char* const point = out + (size - keep - 1);
+      *point = '.';
+      std::fill_n(point + 1, keep, '0');
     }
-    return out;
+    return;
   }
-  std::string text = fixed(value, decimals);
-  if (static_cast<int>(text.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
-  return padl(text, static_cast<std::size_t>(width));
+  const std::string text = fixed(value, decimals);
+  if (!place(text, text.size())) std::fill_n(out, size, '*');
+}
+
+std::string str(double value, int width, int decimals) {
+  std::string out(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  str_into(value, width, decimals, out.data());
+  return out;
 }
 
 double val(std::string_view text) {

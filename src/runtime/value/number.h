@@ -16,6 +16,8 @@ std::string fixed(double value, int decimals);
 
 // xBase STR(): right-aligned in width with the given decimals; asterisks when it does not fit.
 std::string str(double value, int width = 10, int decimals = 0);
+// The same into the width characters at out, for a caller that builds a line or key in place.
+void str_into(double value, int width, int decimals, char* out);
 
 // xBase VAL(): leading blanks skipped, an optional sign, digits and one decimal point; the
 // rest is ignored. Text without a number is 0.
