@@ -61,29 +61,31 @@ Range declarants_in_range() {
   const double from = vars().number("MRENTAINI");
   const double to = vars().number("MRENTAFIN");
   rt::Table& table = *areas().table(kDeclarantArea);
-  const rt::ReadAhead ahead(table);  // the panel takes no locks
-  const auto field = [&table](std::string_view name) { return table.field_pos(name); };
-  const std::size_t number_at = field("NUMERO"), name_at = field("NOMBRE");
-  const std::size_t letters_at[] = {field("RETENCION"), field("FRACCIONA"), field("IVA"), field("SOCIEDAD")};
-  range.name_width = table.field(name_at).length;
+  const auto field = [&table](std::string_view name) { return table.field(table.field_pos(name)); };
+  const rt::Field number = field("NUMERO"), name = field("NOMBRE");
+  const rt::Field letters[] = {field("RETENCION"), field("FRACCIONA"), field("IVA"), field("SOCIEDAD")};
+  range.name_width = name.length;
   // A set of letters is known by its four fields' bytes one after another.
   std::unordered_map<std::string, std::size_t, rt::TextHash, std::equal_to<>> sets;
-  std::string bytes;
-  for (table.go_top(); !table.eof(); table.skip()) {
-    const double number = table.get(number_at).number();
-    if (number > to) break;
-    if (number < from) continue;
-    bytes.clear();
-    for (const std::size_t at : letters_at) bytes.append(table.field_bytes(at));
-    auto set = sets.find(bytes);
+  std::string set_bytes;
+  // The whole table in the file's order, a block at a time (the panel takes no locks), put in
+  // number order afterwards.
+  table.scan_file_order([&](std::uint32_t, std::string_view record) {
+    const auto bytes = [&record](const rt::Field& f) { return record.substr(f.offset, f.length); };
+    const double declarant = rt::val(bytes(number));
+    if (declarant < from || declarant > to) return;
+    set_bytes.clear();
+    for (const rt::Field& f : letters) set_bytes.append(bytes(f));
+    auto set = sets.find(set_bytes);
     if (set == sets.end()) {
-      set = sets.emplace(bytes, range.letter_sets.size()).first;
-      const auto letters = [&table, &letters_at](int n) { return std::string(table.field_bytes(letters_at[n])); };
-      range.letter_sets.push_back({letters(0), letters(1), letters(2), letters(3)});
+      set = sets.emplace(set_bytes, range.letter_sets.size()).first;
+      const auto text = [&](int n) { return std::string(bytes(letters[n])); };
+      range.letter_sets.push_back({text(0), text(1), text(2), text(3)});
     }
-    range.declarants.push_back({number, range.names.size(), set->second});
-    range.names.append(table.field_bytes(name_at));
-  }
+    range.declarants.push_back({declarant, range.names.size(), set->second});
+    range.names.append(bytes(name));
+  });
+  std::ranges::stable_sort(range.declarants, {}, &Declarant::number);
   return range;
 }
 

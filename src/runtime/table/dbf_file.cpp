@@ -164,15 +164,18 @@ std::uint32_t DbfFile::read_records(std::uint32_t first, std::uint32_t count, ch
 
 void DbfFile::for_each_record(std::uint32_t first, std::uint32_t last,
                               const std::function<void(std::uint32_t, std::string_view)>& visit) const {
-  const std::uint32_t per_block = static_cast<std::uint32_t>(std::max<std::size_t>(1, kScanBlock / record_length_));
-  std::string block;
-  for (std::uint32_t recno = std::max<std::uint32_t>(first, 1); recno <= last;) {
+  first = std::max<std::uint32_t>(first, 1);
+  if (first > last) return;
+  const std::uint32_t per_block =
+      std::min(last - first + 1, static_cast<std::uint32_t>(std::max<std::size_t>(1, kScanBlock / record_length_)));
+  // Taken once and not cleared: every byte visited has just been read into it.
+  const auto block = std::make_unique_for_overwrite<char[]>(std::size_t{per_block} * record_length_);
+  for (std::uint32_t recno = first; recno <= last;) {
     const std::uint32_t n = std::min(per_block, last - recno + 1);
-    block.resize(std::size_t{n} * record_length_);
-    const std::size_t got = file_.read_at(block.data(), block.size(), record_offset(recno));
+    const std::size_t got = file_.read_at(block.get(), std::size_t{n} * record_length_, record_offset(recno));
     const auto whole = static_cast<std::uint32_t>(got / record_length_);
     for (std::uint32_t i = 0; i < whole; ++i)
-      visit(recno + i, std::string_view(block).substr(std::size_t{i} * record_length_, record_length_));
+      visit(recno + i, std::string_view(block.get() + std::size_t{i} * record_length_, record_length_));
     if (whole < n) return;
     recno += n;
   }

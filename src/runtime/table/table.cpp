@@ -438,21 +438,25 @@ void Table::flush() {
 }
 
 void Table::scan(const std::function<void(std::uint32_t, std::string_view)>& visit) {
-  const auto visit_visible = [&](std::uint32_t recno, std::string_view record) {
-    if (show_deleted || !is_deleted(record)) visit(recno, record);
-  };
   Index* ix = controlling();
   if (!ix) {
-    dbf_.for_each_record(1, dbf_.record_count(), visit_visible);
+    scan_file_order(visit);
     return;
   }
   const std::uint32_t count = ix->sync();
   std::string record(dbf_.record_length(), ' ');
   for (std::size_t pos = 0; pos < ix->size(); ++pos) {
     const std::uint32_t recno = ix->recno_at(pos);
-    if (recno <= count && dbf_.read_record(recno, record.data()) && matches_entry(*ix, pos, record))
-      visit_visible(recno, record);
+    if (recno <= count && dbf_.read_record(recno, record.data()) && matches_entry(*ix, pos, record) &&
+        (show_deleted || !is_deleted(record)))
+      visit(recno, record);
   }
+}
+
+void Table::scan_file_order(const std::function<void(std::uint32_t, std::string_view)>& visit) {
+  dbf_.for_each_record(1, dbf_.record_count(), [&](std::uint32_t recno, std::string_view record) {
+    if (show_deleted || !is_deleted(record)) visit(recno, record);
+  });
 }
 
 bool Table::lock_record() {

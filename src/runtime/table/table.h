@@ -116,6 +116,9 @@ class Table {
   // Calls visit with the number and bytes of every visible record in the current order,
   // without moving the record pointer.
   void scan(const std::function<void(std::uint32_t, std::string_view)>& visit);
+  // The same in the file's order, whatever the current order: the records are read a block at
+  // a time, for a walk that puts them in an order of its own.
+  void scan_file_order(const std::function<void(std::uint32_t, std::string_view)>& visit);
 
   // Read-ahead, for a walk that takes no locks on this table (a counting pass, a listing):
   // moves and seeks take the records from blocks read ahead, and look at the index's change
