@@ -33,6 +33,7 @@ rt::Variables& vars() { return rt::globals(); }
 
 constexpr const char* kPanelFile = "LISCONTR.TXT";
 constexpr std::size_t kCodeWidth = 3;
+constexpr int kNumberWidth = 3;
 constexpr int kForecastCol = 35;
 constexpr int kForecastLastCol = 120;  // beyond it the forecast goes on on a new line
 
@@ -163,9 +164,11 @@ class PanelLines {
     std::optional<Boxes>& boxes = boxes_[declarant.letters];
     if (!boxes) boxes = boxes_of(range_.letter_sets[declarant.letters], annual_, forecast_);
     if (start_page_if_full(8, kCondensedOff)) print_panel_heading();
-    print_at(1, 6, rt::str(declarant.number, 3));
-    line_.assign(range_.name(declarant)).append(" ").append(boxes->text);
-    print_at(0, 12, line_);
+    // The number in columns 6 to 8, the name from column 12.
+    line_.assign(kNumberWidth + 3, ' ');
+    rt::str_into(declarant.number, kNumberWidth, 0, line_.data());
+    line_.append(range_.name(declarant)).append(" ").append(boxes->text);
+    print_at(1, 6, line_);
     count_ = rt::Value(count_.number() + 1);
     forecast_.count(boxes->counters);
   }
