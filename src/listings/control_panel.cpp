@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "listings/listing_output.h"
@@ -123,8 +124,8 @@ struct Forecast {
       if (keys[n] == key) out.push_back(n);
     return out;
   }
-  void count(const std::vector<std::size_t>& which) {
-    for (const std::size_t n : which) counters[n] = rt::Value(counters[n].number() + 1);
+  void count(const std::vector<std::size_t>& which, std::size_t times) {
+    for (const std::size_t n : which) counters[n] = rt::Value(counters[n].number() + static_cast<double>(times));
   }
 };
 
@@ -158,7 +159,8 @@ void print_panel_heading() {
 // The declarants' lines, each counted in MCONTALINEA, and the forecast of forms they make.
 class PanelLines {
  public:
-  PanelLines(const Range& range, bool annual) : range_(range), annual_(annual), boxes_(range.letter_sets.size()) {}
+  PanelLines(const Range& range, bool annual)
+      : range_(range), annual_(annual), boxes_(range.letter_sets.size()), uses_(range.letter_sets.size()) {}
 
   void print(const Declarant& declarant) {
     std::optional<Boxes>& boxes = boxes_[declarant.letters];
@@ -170,15 +172,21 @@ class PanelLines {
     line_.append(range_.name(declarant)).append(" ").append(boxes->text);
     print_at(1, 6, line_);
     count_ = rt::Value(count_.number() + 1);
-    forecast_.count(boxes->counters);
+    ++uses_[declarant.letters];
   }
-  const Forecast& forecast() const { return forecast_; }
+  // The forecast with every line printed counted.
+  const Forecast& forecast() {
+    for (std::size_t set = 0; set < boxes_.size(); ++set)
+      if (boxes_[set]) forecast_.count(boxes_[set]->counters, std::exchange(uses_[set], 0));
+    return forecast_;
+  }
 
  private:
   const Range& range_;
   const bool annual_;
   Forecast forecast_;
   std::vector<std::optional<Boxes>> boxes_;  // by set of letters, worked out when first met
+  std::vector<std::size_t> uses_;            // by set of letters, the lines not yet counted
   rt::Value& count_ = vars().slot("MCONTALINEA");
   std::string line_;  // kept from line to line, so that a line allocates nothing
 };

@@ -17,13 +17,15 @@ TextLines text_lines(std::string_view bytes) {
   const auto plain = [](char c) {
     return static_cast<unsigned char>(c) >= ' ' || (c != '\r' && c != '\n' && c != '\f' && c != '\t' && c != '\x1A');
   };
-  // Eight bytes at a time while none of them is below the blank: (x - 0x20..) & ~x & 0x80..
-  // marks every byte under 0x20 (and none at or above 0x80).
-  constexpr std::uint64_t kOnes = 0x0101010101010101, kBlanks = kOnes * ' ', kHigh = kOnes * 0x80;
-  const auto all_printable = [&](const char* at) {
-    std::uint64_t x = 0;
+  // Sixteen bytes at a time while none of them is below the blank.
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  const auto all_printable = [](const char* at) {
+    Bytes x;
     std::memcpy(&x, at, sizeof x);
-    return ((x - kBlanks) & ~x & kHigh) == 0;
+    const auto below = x < static_cast<unsigned char>(' ');  // all ones in each byte under the blank
+    std::uint64_t halves[2];
+    std::memcpy(halves, &below, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
   };
   TextLines lines;
   std::string& text = lines.text_;
@@ -34,7 +36,7 @@ TextLines text_lines(std::string_view bytes) {
   const char* const end = p + bytes.size();
   while (p != end) {
     const char* run = p;
-    while (end - p >= 8 && all_printable(p)) p += 8;
+    while (end - p >= 16 && all_printable(p)) p += 16;
     while (p != end && plain(*p)) ++p;
     text.append(run, p);
     if (p == end) break;

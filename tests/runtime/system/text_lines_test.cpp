@@ -25,6 +25,7 @@ TEST(TextLines, SplitsAndCleansAListing) {
       {"tabs to the next multiple of 8", "ab\tc\t", {"ab      c       "}},
       {"the end-of-file mark is left out", "a\r\n\x1A", {"a"}},
       {"other bytes as they are", "\x1B" "E\xA5\x01", {"\x1B" "E\xA5\x01"}},
+      {"a line end within sixteen bytes", "abcdefghij\rklmnopqrstuvwxyz0123", {"abcdefghij", "klmnopqrstuvwxyz0123"}},
       {"long runs with accented letters", "0123456789ABCDEF\xA5\xA5\tX\r\n\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x1A",
        {"0123456789ABCDEF\xA5\xA5      X", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}},
   };
