@@ -75,14 +75,29 @@ class NameTable {
     std::memcpy(&word, at, sizeof word);
     return word;
   }
+  static std::uint64_t load4(const char* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
   // The name upper-cased into the two words; false when it cannot be held.
   static bool pack(std::string_view name, Key& key) {
     const std::size_t size = name.size();
     if (size == 0 || size > kLongestName) return false;
+    const char* const at = name.data();
     if (std::endian::native == std::endian::little && size >= 8) {
       // The first eight bytes, and the rest as the last eight less those already taken.
-      key.low = load(name.data());
-      key.high = size == 8 ? 0 : load(name.data() + size - 8) >> (8 * (16 - size));
+      key.low = load(at);
+      key.high = size == 8 ? 0 : load(at + size - 8) >> (8 * (16 - size));
+    } else if (std::endian::native == std::endian::little && size >= 4) {
+      // The first four bytes and the last four, which overlap in the same places.
+      key.low = load4(at) | load4(at + size - 4) << (8 * (size - 4));
+      key.high = 0;
+    } else if (std::endian::native == std::endian::little) {
+      // The first, middle and last bytes, which overlap in the same places.
+      const auto byte = [at](std::size_t n) { return std::uint64_t{static_cast<unsigned char>(at[n])} << (8 * n); };
+      key.low = byte(0) | byte(size / 2) | byte(size - 1);
+      key.high = 0;
     } else {
       unsigned char bytes[16] = {};
       for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(name[i]);
