@@ -47,12 +47,13 @@ std::optional<std::string> PackedRow::pack(const std::vector<rt::Value>& values,
 std::vector<rt::Value> PackedRow::unpack(std::string_view text) const {
   const std::string row = rt::padr(text, length_);
   std::vector<rt::Value> values;
+  values.reserve(columns_.size());
   std::size_t at = 0;
   for (const PackedColumn& column : columns_) {
-    const std::string cell = row.substr(at, column.width);
+    const std::string_view cell = std::string_view(row).substr(at, column.width);
     at += column.width;
     switch (column.kind) {
-      case PackedKind::Text: values.emplace_back(cell); break;
+      case PackedKind::Text: values.emplace_back(std::string(cell)); break;
       case PackedKind::Decimal: values.emplace_back(rt::val(cell)); break;
       case PackedKind::Cents: values.emplace_back(rt::round_half_away(rt::val(cell) / 100, 2)); break;
       case PackedKind::Blank: values.emplace_back(0.0); break;
