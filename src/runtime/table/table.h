@@ -94,11 +94,6 @@ class Table {
   std::string_view record() const { return record_; }
   Value get(std::size_t pos) const;
   Value get(std::string_view name) const;
-  // A field's bytes as stored, for a walk that keeps text as it is without making a value.
-  std::string_view field_bytes(std::size_t pos) const {
-    const Field& f = field(pos);
-    return std::string_view(record_).substr(f.offset, f.length);
-  }
   void put(std::size_t pos, const Value& value);
   void put(std::string_view name, const Value& value);
 
