@@ -67,8 +67,7 @@ bool keep_list(std::string_view model, bool internet, const std::string& name, c
   const std::string line = internet ? name
                                     : "if exist " + name + " call papelliq " + std::string(model) + " " + period +
                                           " " + number + " " + vars().text("M_COPIA_P");
-  list.append_blank();
-  list.put("TEXTO", rt::Value(line));
+  list.append_record(list.new_record({{"TEXTO", rt::Value(line)}}));
   if (vars().number("MCANTIDEC") == vars().number("MCANTIDAD") - 1) finish_batch_list();
   return true;
 }

@@ -374,6 +374,17 @@ void Table::put(std::string_view name, const Value& value) {
 
 bool Table::append_blank() { return append_record(std::string(dbf_.record_length(), ' ')); }
 
+std::string Table::new_record(std::initializer_list<std::pair<std::string_view, Value>> fields) const {
+  std::string record(dbf_.record_length(), ' ');
+  for (const auto& [field_name, value] : fields) {
+    const std::size_t pos = field_pos(field_name);
+    if (pos == 0) throw TableError(name() + ": no field " + std::string(field_name));
+    const Field& f = field(pos);
+    encode_field(f, value, record.data() + f.offset, name());
+  }
+  return record;
+}
+
 bool Table::append_record(std::string_view record) {
   if (record.size() != dbf_.record_length()) throw TableError(name() + ": record of the wrong length");
   if (!dbf_.file().writable()) dbf_.file().fail("read-only file");

@@ -19,9 +19,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/table/dbf_file.h"
@@ -102,6 +104,9 @@ class Table {
   bool append_blank();
   // The same with the bytes of a whole record (record_length(), deletion mark first).
   bool append_record(std::string_view record);
+  // The bytes of a record with the fields named set and every other field blank, to be
+  // appended in one write (TableError for a field the table lacks or a value it cannot hold).
+  std::string new_record(std::initializer_list<std::pair<std::string_view, Value>> fields) const;
   void delete_record();
   void recall();
   // Drops every record; the table must be open exclusively.

@@ -104,6 +104,22 @@ TEST_F(TableEngine, AnotherOpenSeesAppendsAndChangesAtItsNextMove) {
   EXPECT_EQ(reader.get("NOMBRE").text().substr(0, 7), "CHANGED");
 }
 
+// A record made with some fields set is appended whole: the fields named hold their values,
+// the others are blank; a field the table lacks is refused before anything is written.
+TEST_F(TableEngine, ANewRecordIsAppendedWithItsFieldsInOneGo) {
+  Table t(make_declarants());
+  ASSERT_TRUE(t.append_record(t.new_record({{"nombre", Value("PEREZ")}, {"IMPORTE", Value(12.5)}})));
+  t.unlock();
+  EXPECT_EQ(t.reccount(), 1u);
+  t.go_top();
+  EXPECT_EQ(t.get("NOMBRE").text(), "PEREZ" + std::string(15, ' '));
+  EXPECT_EQ(t.get("IMPORTE").number(), 12.5);
+  EXPECT_EQ(t.get("NUMERO").number(), 0);
+  EXPECT_THROW((void)t.new_record({{"NOMBRES", Value("X")}}), TableError);
+  EXPECT_THROW((void)t.new_record({{"NUMERO", Value("X")}}), TableError);
+  EXPECT_EQ(t.reccount(), 1u);
+}
+
 TEST_F(TableEngine, SharedWritesNeedTheLock) {
   Table t(make_declarants());
   add(t, {{1, "A"}});
