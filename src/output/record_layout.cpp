@@ -142,6 +142,9 @@ void PrinterSink::end_line() {
 void render_record(const RecordLayout& layout, const RecordContext& context, RecordSink& sink) {
   // Rendered whole before anything is written, so that a failure leaves nothing half-written.
   std::string bytes = aux_block(layout.aux_version);
+  std::size_t longest = bytes.size();
+  for (const Page& page : layout.pages) longest += page.length;
+  bytes.reserve(longest);
   for (const Page& page : layout.pages) {
     if (page.present && !page.present(context)) continue;
     for (const Piece& p : page.pieces) {
