@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/text/strings.h"
 
 namespace rt {
 namespace {
