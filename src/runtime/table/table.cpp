@@ -114,10 +114,14 @@ std::uint32_t Table::records_per_block() const {
 }
 
 // Sizes the next block by how much of the last one the walk used: a walk in index order whose
-// records lie far apart in the file reads a record or two at a time instead of whole blocks it
-// mostly passes over, and a walk through neighbouring records goes back to whole blocks.
-void Table::weigh_block() {
-  if (ahead_count_ > 0) ahead_size_ = std::clamp<std::uint32_t>(2 * ahead_used_, 1, records_per_block());
+// records lie far apart in the file reads one record at a time instead of blocks it mostly
+// passes over, and a walk that went through its whole block into the record after it (`next`,
+// 0 when not known) reads twice as many next, back to whole blocks through neighbouring records.
+void Table::weigh_block(std::uint32_t next) {
+  if (ahead_count_ > 0) {
+    const bool onwards = ahead_used_ >= ahead_count_ && (next == 0 || next == ahead_first_ + ahead_count_);
+    ahead_size_ = std::clamp<std::uint32_t>(onwards ? 2 * ahead_count_ : ahead_used_, 1, records_per_block());
+  }
   ahead_count_ = ahead_used_ = 0;
 }
 
@@ -129,7 +133,7 @@ void Table::sync_order() {
 }
 
 void Table::forget_ahead() {
-  weigh_block();
+  weigh_block(0);
   moves_since_look_ = 0;
   ahead_writes_ = dbf_.writes();
 }
@@ -141,7 +145,7 @@ bool Table::read(std::uint32_t recno) {
   const std::size_t length = record_length();
   if (recno < ahead_first_ || recno >= ahead_first_ + ahead_count_) {
     if (recno < 1 || recno > known_count_) return false;
-    weigh_block();
+    weigh_block(recno);
     const std::uint32_t size = ahead_size_ == 0 ? records_per_block() : ahead_size_;
     const std::uint32_t wanted = std::min<std::uint32_t>(size, known_count_ - recno + 1);
     ahead_.resize(std::size_t{wanted} * length);
@@ -149,7 +153,7 @@ bool Table::read(std::uint32_t recno) {
     ahead_count_ = dbf_.read_records(recno, wanted, ahead_.data());
     if (recno >= ahead_first_ + ahead_count_) return false;
   }
-  ++ahead_used_;
+  ahead_used_ = std::max(ahead_used_, recno - ahead_first_ + 1);
   std::memcpy(record_.data(), ahead_.data() + std::size_t{recno - ahead_first_} * length, length);
   return true;
 }

@@ -143,7 +143,7 @@ class Table {
   bool reading_ahead() const;
   bool looked_lately();
   std::uint32_t records_per_block() const;
-  void weigh_block();
+  void weigh_block(std::uint32_t next);
   void sync_order();
   void forget_ahead();
   bool read(std::uint32_t recno);
@@ -180,7 +180,7 @@ class Table {
   std::string ahead_;                 // records ahead_first_.. read in one block
   std::uint32_t ahead_first_ = 0, ahead_count_ = 0;
   std::uint32_t ahead_size_ = 0;        // records the next block reads, 0 a whole block
-  std::uint32_t ahead_used_ = 0;        // reads the block has served
+  std::uint32_t ahead_used_ = 0;        // the block's records up to the furthest served
   std::uint32_t moves_since_look_ = 0;  // moves since the index and count were looked at
   std::uint64_t ahead_writes_ = 0;      // the file's writes when the block was read
 };
