@@ -42,36 +42,33 @@ bool electronic_record_mode() {
 // the value is not negative. A value whose digits do not fit is written as asterisks over the
 // whole field. The digits come from the exact decimal rounding, never from value * 100, which
 // turns 1.15 into 114.99999999999999.
-std::string number_field(double value, std::size_t width, int decimals, bool sign_place) {
+void append_number_field(std::string& out, double value, std::size_t width, int decimals, bool sign_place) {
   const std::size_t prefix = sign_place ? 1 : 0;
   if (value == 0 && width > prefix) {  // most boxes of a return: no digits to work out
-    std::string field(width, '0');
-    if (sign_place) field.front() = ' ';
-    return field;
+    out.append(prefix, ' ').append(width - prefix, '0');
+    return;
   }
-  const std::string text = rt::fixed(value, decimals);  // [-]whole[.fraction]; "-" only when not zero
-  std::string_view rest = text;
-  const bool negative = rest.starts_with('-');
-  if (negative) rest.remove_prefix(1);
-  std::string digits;
-  digits.reserve(rest.size());
-  for (char c : rest)
-    if (c != '.') digits.push_back(c);
-  const std::size_t first = digits.empty() ? 0 : std::min(digits.find_first_not_of('0'), digits.size() - 1);
-  const std::string_view significant = std::string_view(digits).substr(first);
+  std::string text = rt::fixed(value, decimals);  // [-]whole[.fraction]; "-" only when not zero
+  std::erase(text, '.');
+  std::string_view significant = text;
+  const bool negative = significant.starts_with('-');
+  if (negative) significant.remove_prefix(1);
+  while (significant.size() > 1 && significant.front() == '0') significant.remove_prefix(1);
   const std::size_t places = negative || sign_place ? 1 : 0;
   const bool is_number = std::ranges::all_of(significant, [](char c) { return c >= '0' && c <= '9'; });
-  if (!is_number || places + significant.size() > width) return std::string(width, '*');
-  std::string field(width, '0');
-  if (places != 0) field.front() = negative ? 'N' : ' ';
-  significant.copy(field.data() + (width - significant.size()), significant.size());
-  return field;
+  if (!is_number || places + significant.size() > width) {
+    out.append(width, '*');
+    return;
+  }
+  if (places != 0) out.push_back(negative ? 'N' : ' ');
+  out.append(width - places - significant.size(), '0').append(significant);
 }
 
-std::string record_number(double value, const std::optional<int>& given_width, const RecordAmounts& amounts) {
+void append_record_number(std::string& out, double value, const std::optional<int>& given_width,
+                          const RecordAmounts& amounts) {
   const bool amount = !given_width;  // without a width the value is euros, written in cents
   const int width = given_width.value_or(amounts.width);
-  return number_field(value, static_cast<std::size_t>(width), amount ? 2 : 0,
+  append_number_field(out, value, static_cast<std::size_t>(width), amount ? 2 : 0,
                       amounts.sign_place && width == amounts.width);
 }
 
@@ -143,11 +140,22 @@ void print_on_form(int row, int col, const rt::Value& value, const FieldOptions&
 
 }  // namespace
 
+void append_record_field(std::string& out, const rt::Value& value, const FieldOptions& options,
+                         const RecordAmounts& amounts) {
+  if (value.is_number()) {
+    append_record_number(out, value.number(), options.width, amounts);
+  } else if (value.is_text()) {
+    out += record_text(value.text(), options);
+  } else {
+    // The field is 8 wide whatever the date format says, so MCOL stays on the record's layout.
+    out += rt::padr(rt::format_date(value.date()), kDateWidth);
+  }
+}
+
 std::string record_field(const rt::Value& value, const FieldOptions& options, const RecordAmounts& amounts) {
-  if (value.is_number()) return record_number(value.number(), options.width, amounts);
-  if (value.is_text()) return record_text(value.text(), options);
-  // The field is 8 wide whatever the date format says, so MCOL stays on the record's layout.
-  return rt::padr(rt::format_date(value.date()), kDateWidth);
+  std::string field;
+  append_record_field(field, value, options, amounts);
+  return field;
 }
 
 bool F_IMPP(int row, [[maybe_unused]] int alt_row, int col, const rt::Value& value, const FieldOptions& options) {

@@ -50,6 +50,9 @@ bool F_IMPP(int row, int alt_row, int col, const rt::Value& value, const FieldOp
 // The characters one value takes in an electronic record (the record mode of F_IMPP), given
 // how the record writes its amounts.
 std::string record_field(const rt::Value& value, const FieldOptions& options, const RecordAmounts& amounts);
+// The same characters appended to a record being built.
+void append_record_field(std::string& out, const rt::Value& value, const FieldOptions& options,
+                         const RecordAmounts& amounts);
 
 // Brings a CP850 text to the characters the agency's records accept: letters a..z upper-cased,
 // blanks around it trimmed, then byte for byte (the result has the trimmed text's length):

@@ -21,24 +21,25 @@ const rt::Table& table_in(int area, std::string_view what) {
   return *table;
 }
 
-// A value written as a record field of the given width: a text through the general conversion,
-// a count as it is, an amount in cents.
-std::string field_text(const std::string& value, std::size_t width) {
-  return record_field(rt::Value(value), {.width = static_cast<int>(width)}, {});
+// A value appended as a record field of the given width: a text through the general
+// conversion, a count as it is, an amount in cents.
+void add_text(std::string& record, const std::string& value, std::size_t width) {
+  append_record_field(record, rt::Value(value), {.width = static_cast<int>(width)}, {});
 }
-std::string field_count(double value, std::size_t width) {
-  return record_field(rt::Value(value), {.width = static_cast<int>(width)}, {});
+void add_count(std::string& record, double value, std::size_t width) {
+  append_record_field(record, rt::Value(value), {.width = static_cast<int>(width)}, {});
 }
-std::string field_amount(double value, std::size_t width) {
-  return record_field(rt::Value(value), {}, {.width = static_cast<int>(width)});
+void add_amount(std::string& record, double value, std::size_t width) {
+  append_record_field(record, rt::Value(value), {}, {.width = static_cast<int>(width)});
 }
 
-Piece piece(std::string name, std::size_t width, BoxKind kind, std::function<std::string(const RecordContext&)> render) {
+using Writer = std::function<void(const RecordContext&, std::string&)>;
+
+Piece piece(std::string name, std::size_t width, BoxKind kind, Writer render) {
   return {std::move(name), width, kind, std::move(render)};
 }
 
-Piece field_piece(std::string name, std::size_t width, BoxKind kind,
-                  std::function<std::string(const RecordContext&)> render) {
+Piece field_piece(std::string name, std::size_t width, BoxKind kind, Writer render) {
   Piece p = piece(std::move(name), width, kind, std::move(render));
   p.from_field = true;
   return p;
@@ -69,40 +70,61 @@ RecordLayout checked(RecordLayout layout) {
   return layout;
 }
 
-Piece tag(std::string text) {
+Piece constant(std::string name, BoxKind kind, std::string text) {
   const std::size_t width = text.size();
-  return piece(text, width, BoxKind::Tag, [text](const RecordContext&) { return text; });
+  return piece(std::move(name), width, kind,
+               [text = std::move(text)](const RecordContext&, std::string& record) { record += text; });
 }
 
-Piece filler(std::size_t width) {
-  return piece({}, width, BoxKind::Filler, [width](const RecordContext&) { return std::string(width, ' '); });
+Piece tag(std::string text) {
+  std::string name = text;
+  return constant(std::move(name), BoxKind::Tag, std::move(text));
 }
+
+Piece filler(std::size_t width) { return constant({}, BoxKind::Filler, std::string(width, ' ')); }
 
 Piece text_field(std::string field, std::size_t width) {
-  return field_piece(field, width, BoxKind::Text,
-                     [field, width](const RecordContext& c) { return field_text(c.declaration.get(field).text(), width); });
+  return field_piece(field, width, BoxKind::Text, [field, width](const RecordContext& c, std::string& record) {
+    add_text(record, c.declaration.get(field).text(), width);
+  });
 }
 
 Piece count_field(std::string field, std::size_t width) {
-  return field_piece(field, width, BoxKind::Count, [field, width](const RecordContext& c) {
-    return field_count(c.declaration.get(field).number(), width);
+  return field_piece(field, width, BoxKind::Count, [field, width](const RecordContext& c, std::string& record) {
+    add_count(record, c.declaration.get(field).number(), width);
   });
 }
 
 Piece amount_field(std::string field, std::size_t width) {
-  return field_piece(field, width, BoxKind::Amount, [field, width](const RecordContext& c) {
-    return field_amount(c.declaration.get(field).number(), width);
+  return field_piece(field, width, BoxKind::Amount, [field, width](const RecordContext& c, std::string& record) {
+    add_amount(record, c.declaration.get(field).number(), width);
   });
 }
 
 Piece computed_text(std::string name, std::size_t width, std::function<std::string(const RecordContext&)> value) {
   return piece(std::move(name), width, BoxKind::Text,
-               [width, value = std::move(value)](const RecordContext& c) { return field_text(value(c), width); });
+               [width, value = std::move(value)](const RecordContext& c, std::string& record) {
+                 add_text(record, value(c), width);
+               });
 }
 
 Piece computed_amount(std::string name, std::size_t width, std::function<double(const RecordContext&)> value) {
   return piece(std::move(name), width, BoxKind::Amount,
-               [width, value = std::move(value)](const RecordContext& c) { return field_amount(value(c), width); });
+               [width, value = std::move(value)](const RecordContext& c, std::string& record) {
+                 add_amount(record, value(c), width);
+               });
+}
+
+Piece computed_count(std::string name, std::size_t width, std::function<double(const RecordContext&)> value) {
+  return piece(std::move(name), width, BoxKind::Count,
+               [width, value = std::move(value)](const RecordContext& c, std::string& record) {
+                 add_count(record, value(c), width);
+               });
+}
+
+Piece raw_text(std::string name, std::size_t width, std::function<std::string(const RecordContext&)> value) {
+  return piece(std::move(name), width, BoxKind::Text,
+               [value = std::move(value)](const RecordContext& c, std::string& record) { record += value(c); });
 }
 
 Piece declarant_nif(std::size_t width) {
@@ -110,9 +132,10 @@ Piece declarant_nif(std::size_t width) {
 }
 
 Piece declarant_name(NameForm form) {
-  Piece name = piece(std::string(kBoxName), kNameLength, BoxKind::Name, [form](const RecordContext& c) {
+  Piece name = raw_text(std::string(kBoxName), kNameLength, [form](const RecordContext& c) {
     return declarant_name_field(c.declarant.get("NIF").text(), c.declarant.get("NOMBRE").text(), form);
   });
+  name.kind = BoxKind::Name;
   name.name_form = form;
   return name;
 }
@@ -148,11 +171,11 @@ void render_record(const RecordLayout& layout, const RecordContext& context, Rec
   for (const Page& page : layout.pages) {
     if (page.present && !page.present(context)) continue;
     for (const Piece& p : page.pieces) {
-      std::string piece_bytes = p.render(context);
-      if (piece_bytes.size() != p.width)
+      const std::size_t before = bytes.size();
+      p.render(context, bytes);
+      if (bytes.size() - before != p.width)
         throw std::logic_error("record of model " + layout.model + ": box " + p.name + " rendered " +
-                               std::to_string(piece_bytes.size()) + " characters for " + std::to_string(p.width));
-      bytes += piece_bytes;
+                               std::to_string(bytes.size() - before) + " characters for " + std::to_string(p.width));
     }
   }
   sink.write(bytes);

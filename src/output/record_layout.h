@@ -82,8 +82,8 @@ struct Piece {
   std::string name;  // the box's name (see RecordBox)
   std::size_t width;
   BoxKind kind;
-  // The piece's bytes, exactly `width` of them.
-  std::function<std::string(const RecordContext&)> render;
+  // Appends the piece's bytes, exactly `width` of them, to the record being rendered.
+  std::function<void(const RecordContext&, std::string& record)> render;
   // Only for the declarant's name: the form it is split in.
   NameForm name_form = NameForm::Split30x30;
   // The piece writes the declaration's field of its name.
@@ -111,6 +111,8 @@ RecordLayout checked(RecordLayout layout);
 
 Piece tag(std::string text);
 Piece filler(std::size_t width);
+// The same characters in every record under a box name (a literal, a box of zeros).
+Piece constant(std::string name, BoxKind kind, std::string text);
 // A text, count or amount field of the declaration, by its name.
 Piece text_field(std::string field, std::size_t width);
 Piece count_field(std::string field, std::size_t width);
@@ -118,6 +120,9 @@ Piece amount_field(std::string field, std::size_t width);
 // A computed value written as a text, a count or an amount under a box name.
 Piece computed_text(std::string name, std::size_t width, std::function<std::string(const RecordContext&)> value);
 Piece computed_amount(std::string name, std::size_t width, std::function<double(const RecordContext&)> value);
+Piece computed_count(std::string name, std::size_t width, std::function<double(const RecordContext&)> value);
+// Characters computed already converted and of the piece's width, written as they are.
+Piece raw_text(std::string name, std::size_t width, std::function<std::string(const RecordContext&)> value);
 // The declarant's tax identifier, its name in the given form, "20" + the year, and characters
 // 3-4 of MPERIODO (the quarter or month).
 Piece declarant_nif(std::size_t width);

@@ -36,12 +36,10 @@ class DateFormatGuard {
 };
 
 Piece period_start() {
-  Piece p{"INICIO", 8, BoxKind::Text, {}};
-  p.render = [](const RecordContext& c) {
+  return raw_text("INICIO", 8, [](const RecordContext& c) {
     const DateFormatGuard ddmmyyyy("ddmmyyyy");
     return record_field(c.declaration.get("INICIO"), {}, {});
-  };
-  return p;
+  });
 }
 
 std::vector<Piece> zeros(int n) { return std::vector<Piece>(static_cast<std::size_t>(n), zero_amount()); }

@@ -10,14 +10,6 @@ Piece computed(std::string name, std::function<double(const RecordContext&)> val
   return computed_amount(std::move(name), kRecordAmount, std::move(value));
 }
 
-Piece computed_count(std::string name, std::size_t width, std::function<double(const RecordContext&)> value) {
-  Piece p{std::move(name), width, BoxKind::Count, {}};
-  p.render = [width, value = std::move(value)](const RecordContext& c) {
-    return record_field(rt::Value(value(c)), {.width = static_cast<int>(width)}, {});
-  };
-  return p;
-}
-
 Piece zero_amount() {
   return computed("CERO", [](const RecordContext&) { return 0.0; });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Pieces of the instalment records that the record engine does not offer as such: counts and
-// zero amounts computed from the declaration, and amounts of 17.
+// Pieces of the instalment records that the record engine does not offer as such: zero
+// amounts, and amounts of 17.
 #include <functional>
 #include <string>
 
@@ -12,7 +12,6 @@ inline constexpr std::size_t kRecordAmount = 17;
 
 Piece amount(std::string field);
 Piece computed(std::string name, std::function<double(const RecordContext&)> value);
-Piece computed_count(std::string name, std::size_t width, std::function<double(const RecordContext&)> value);
 // Seventeen "0": a box of the agency's layout the office never fills.
 Piece zero_amount();
 

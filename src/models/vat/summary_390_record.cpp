@@ -59,15 +59,11 @@ Piece computed(std::string name, std::function<double(const RecordContext&)> val
 }
 // Characters written as they are: the value must already be converted and of the width.
 Piece raw(std::string name, std::size_t width, std::function<std::string(const RecordContext&)> value) {
-  return {std::move(name), width, BoxKind::Text, std::move(value)};
+  return raw_text(std::move(name), width, std::move(value));
 }
-Piece zeros(std::size_t width) {
-  return {"CERO", width, BoxKind::Count, [width](const RecordContext&) { return std::string(width, '0'); }};
-}
+Piece zeros(std::size_t width) { return constant("CERO", BoxKind::Count, std::string(width, '0')); }
 Piece count(std::string name, std::size_t width, std::function<double(const RecordContext&)> value) {
-  return {std::move(name), width, BoxKind::Count, [width, value = std::move(value)](const RecordContext& c) {
-            return record_field(rt::Value(value(c)), {.width = static_cast<int>(width)}, {});
-          }};
+  return computed_count(std::move(name), width, std::move(value));
 }
 // A text of the record, converted and cut or padded to the width.
 std::string as_text(const std::string& value, std::size_t width, bool name = false) {

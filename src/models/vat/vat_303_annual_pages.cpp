@@ -134,7 +134,7 @@ Piece annual_rate(std::string name, bool hundred_is_zero = false) {
 Page page_4() {
   std::vector<Piece> p{tag("<T30304000>"), filler(1)};
   for (int n = 1; n <= kActivities; ++n)
-    p.push_back({"ACTIVIDAD" + std::to_string(n), 7, BoxKind::Text, [n](const RecordContext&) { return activity_entry(n); }});
+    p.push_back(raw_text("ACTIVIDAD" + std::to_string(n), 7, [n](const RecordContext&) { return activity_entry(n); }));
   p.push_back(flag("TERCEROS", [](const RecordContext&) { return std::string(annual_text("TERCEROS") == "+" ? "X" : " "); }));
   for (const char* f : {"COEALA", "COEGUI", "COEVIZ", "COENAV"}) p.push_back(annual_rate(f));
   p.push_back(annual_rate("COECOM", true));
@@ -171,7 +171,7 @@ std::string prorata_slot(int slot) {
 Page page_5() {
   std::vector<Piece> p{tag("<T30305000>"), filler(1)};
   for (int slot = 1; slot <= kProrataSlots; ++slot)
-    p.push_back({"PRORRATA" + std::to_string(slot), 43, BoxKind::Text, [slot](const RecordContext&) { return prorata_slot(slot); }});
+    p.push_back(raw_text("PRORRATA" + std::to_string(slot), 43, [slot](const RecordContext&) { return prorata_slot(slot); }));
   for (int sector = 1; sector <= 2; ++sector) {
     for (const char* line : kSectorLines) {
       p.push_back(annual_amount(sector_field('B', sector, line)));

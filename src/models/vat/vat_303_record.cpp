@@ -121,11 +121,11 @@ Page result_page() {
   }));
   p.push_back(filler(11));
   // Written as it stands: the blanks in the place of "ES" of an empty account must stay.
-  p.push_back({std::string(kBoxAccount), kBankAccountLength, BoxKind::Text, [](const RecordContext& c) {
+  p.push_back(raw_text(std::string(kBoxAccount), kBankAccountLength, [](const RecordContext& c) {
     if (result_of(c).final_result == 0) return std::string(34, ' ');
     const std::string account = c.declaration.get("BANCO").text();
     return (rt::is_blank(account) ? std::string("  ") : std::string("ES")) + rt::padr(account, 22) + std::string(10, ' ');
-  }});
+  }));
   p.push_back(filler(154));
   p.push_back(flag("DEVOLUCION", [](const RecordContext& c) {
     return one(result_of(c).final_result < 0 && refund_requested(c), "1", "0");

@@ -44,22 +44,16 @@ std::string record_count(double value, std::size_t width) {
 }
 
 Piece count(std::string name, std::size_t width, std::function<double(const RecordContext&)> value) {
-  Piece p{std::move(name), width, BoxKind::Count, {}};
-  p.render = [width, value = std::move(value)](const RecordContext& c) { return record_count(value(c), width); };
-  return p;
+  return computed_count(std::move(name), width,
+                        [value = std::move(value)](const RecordContext& c) { return rt::round_half_away(value(c), 0); });
 }
 
-Piece zeros(std::size_t width) {
-  return {"CERO", width, BoxKind::Count, [width](const RecordContext&) { return std::string(width, '0'); }};
-}
+Piece zeros(std::size_t width) { return constant("CERO", BoxKind::Count, std::string(width, '0')); }
 
-Piece literal(std::string name, std::string text) {
-  const std::size_t width = text.size();
-  return {std::move(name), width, BoxKind::Text, [text = std::move(text)](const RecordContext&) { return text; }};
-}
+Piece literal(std::string name, std::string text) { return constant(std::move(name), BoxKind::Text, std::move(text)); }
 
 Piece flag(std::string name, std::function<std::string(const RecordContext&)> value) {
-  return {std::move(name), 1, BoxKind::Text, std::move(value)};
+  return raw_text(std::move(name), 1, std::move(value));
 }
 
 double field(const RecordContext& c, std::string_view name) { return c.declaration.get(name).number(); }
