@@ -91,13 +91,13 @@ Piece text_field(std::string field, std::size_t width) {
 
 Piece count_field(std::string field, std::size_t width) {
   return field_piece(field, width, BoxKind::Count, [field, width](const RecordContext& c, std::string& record) {
-    add_count(record, c.declaration.get(field).number(), width);
+    add_count(record, c.declaration.number(field), width);
   });
 }
 
 Piece amount_field(std::string field, std::size_t width) {
   return field_piece(field, width, BoxKind::Amount, [field, width](const RecordContext& c, std::string& record) {
-    add_amount(record, c.declaration.get(field).number(), width);
+    add_amount(record, c.declaration.number(field), width);
   });
 }
 

@@ -14,6 +14,6 @@ Piece zero_amount() {
   return computed("CERO", [](const RecordContext&) { return 0.0; });
 }
 
-double field(const RecordContext& c, const char* name) { return c.declaration.get(name).number(); }
+double field(const RecordContext& c, const char* name) { return c.declaration.number(name); }
 
 }  // namespace taxelia::instalment

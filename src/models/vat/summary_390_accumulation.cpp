@@ -34,7 +34,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kDeductib
 constexpr std::array<std::string_view, 5> kSimplifiedAdded{"SIMDEVADQ", "SIMDEVINM", "SIMDEVSUJ", "SIMDEDINM",
                                                            "SIMDEDREG"};
 
-double amount(const rt::Table& t, std::string_view field) { return t.get(field).number(); }
+double amount(const rt::Table& t, std::string_view field) { return t.number(field); }
 std::string n(int k) { return std::to_string(k); }
 
 void add_rate_lines(const rt::Table& t) {

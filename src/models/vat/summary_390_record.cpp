@@ -31,7 +31,7 @@ using Names = std::vector<std::string>;
 
 // ---- values of the record being written ----
 
-double num(const RecordContext& c, const std::string& field) { return c.declaration.get(field).number(); }
+double num(const RecordContext& c, const std::string& field) { return c.declaration.number(field); }
 std::string txt(const RecordContext& c, const std::string& field) { return c.declaration.get(field).text(); }
 std::string declarant(const RecordContext& c, const std::string& field) { return c.declarant.get(field).text(); }
 bool blank(const std::string& text) { return rt::is_blank(text); }

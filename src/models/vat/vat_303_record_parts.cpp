@@ -56,7 +56,7 @@ Piece flag(std::string name, std::function<std::string(const RecordContext&)> va
   return raw_text(std::move(name), 1, std::move(value));
 }
 
-double field(const RecordContext& c, std::string_view name) { return c.declaration.get(name).number(); }
+double field(const RecordContext& c, std::string_view name) { return c.declaration.number(name); }
 
 bool refund_requested(const RecordContext& c) { return c.declaration.get("DEVOLUCIO").text() == "+"; }
 

@@ -32,9 +32,9 @@ struct Figures {
 
 Figures figures_of(const std::vector<std::string>& withholdings, const RecordContext& c) {
   Figures f;
-  for (const std::string& field : withholdings) f.total += c.declaration.get(field).number();
+  for (const std::string& field : withholdings) f.total += c.declaration.number(field);
   f.total = rt::round_half_away(f.total, 2);
-  f.result = rt::round_half_away(f.total - c.declaration.get(kComplement).number(), 2);
+  f.result = rt::round_half_away(f.total - c.declaration.number(kComplement), 2);
   return f;
 }
 
@@ -88,7 +88,7 @@ RecordLayout layout(PageSpec spec) {
   pieces.push_back(computed_amount(std::string(kBoxResult), kAmountWidth,
                                    [figures](const RecordContext& c) { return figures(c).result; }));
   pieces.push_back(computed_text(std::string(kBoxComplementary), 1, [](const RecordContext& c) {
-    return c.declaration.get(kComplement).number() != 0 ? std::string("X") : std::string(" ");
+    return c.declaration.number(kComplement) != 0 ? std::string("X") : std::string(" ");
   }));
   pieces.push_back(text_field("NUMEROING", 13));
   if (spec.blanks_before_account > 0) pieces.push_back(filler(spec.blanks_before_account));

@@ -6,6 +6,7 @@
 
 #include "runtime/table/error.h"
 #include "runtime/text/strings.h"
+#include "runtime/value/number.h"
 
 namespace rt {
 namespace {
@@ -324,10 +325,19 @@ Value Table::get(std::size_t pos) const {
   return decode_field(f, std::string_view(record_).substr(f.offset, f.length));
 }
 
-Value Table::get(std::string_view name) const {
+std::size_t Table::named_field(std::string_view name) const {
   const std::size_t pos = field_pos(name);
   if (pos == 0) throw TableError(this->name() + ": no field " + std::string(name));
-  return get(pos);
+  return pos;
+}
+
+Value Table::get(std::string_view name) const { return get(named_field(name)); }
+
+double Table::number(std::string_view name) const {
+  const std::size_t pos = named_field(name);
+  const Field& f = field(pos);
+  if (f.type != 'N') return get(pos).number();
+  return val(std::string_view(record_).substr(f.offset, f.length));
 }
 
 void Table::check_writable(std::string_view what) const {
@@ -370,20 +380,14 @@ void Table::put(std::size_t pos, const Value& value) {
   update.commit();
 }
 
-void Table::put(std::string_view name, const Value& value) {
-  const std::size_t pos = field_pos(name);
-  if (pos == 0) throw TableError(this->name() + ": no field " + std::string(name));
-  put(pos, value);
-}
+void Table::put(std::string_view name, const Value& value) { put(named_field(name), value); }
 
 bool Table::append_blank() { return append_record(std::string(dbf_.record_length(), ' ')); }
 
 std::string Table::new_record(std::initializer_list<std::pair<std::string_view, Value>> fields) const {
   std::string record(dbf_.record_length(), ' ');
   for (const auto& [field_name, value] : fields) {
-    const std::size_t pos = field_pos(field_name);
-    if (pos == 0) throw TableError(name() + ": no field " + std::string(field_name));
-    const Field& f = field(pos);
+    const Field& f = field(named_field(field_name));
     encode_field(f, value, record.data() + f.offset, name());
   }
   return record;

@@ -96,6 +96,9 @@ class Table {
   std::string_view record() const { return record_; }
   Value get(std::size_t pos) const;
   Value get(std::string_view name) const;
+  // A numeric field's value read straight from the record, for the many boxes of a return
+  // read one after another; a field of another type as get(name).number().
+  double number(std::string_view name) const;
   void put(std::size_t pos, const Value& value);
   void put(std::string_view name, const Value& value);
 
@@ -139,6 +142,8 @@ class Table {
 
  private:
   [[noreturn]] void no_field(std::size_t pos) const;
+  // The number of the field of that name; TableError when the table has none.
+  std::size_t named_field(std::string_view name) const;
   bool visible() const;
   bool reading_ahead() const;
   bool looked_lately();

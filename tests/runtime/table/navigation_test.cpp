@@ -120,6 +120,19 @@ TEST_F(TableEngine, ANewRecordIsAppendedWithItsFieldsInOneGo) {
   EXPECT_EQ(t.reccount(), 1u);
 }
 
+// A numeric field read as a number by name: its value, 0 when blank, a missing field refused
+// as get refuses it, and a field of another type refused as a number.
+TEST_F(TableEngine, NumbersAreReadByNameAsGetReadsThem) {
+  Table t(make_declarants());
+  ASSERT_TRUE(t.append_record(t.new_record({{"IMPORTE", Value(-1234.56)}})));
+  t.unlock();
+  t.go_top();
+  EXPECT_EQ(t.number("importe"), -1234.56);
+  EXPECT_EQ(t.number("NUMERO"), 0);
+  EXPECT_THROW((void)t.number("IMPORTES"), TableError);
+  EXPECT_ANY_THROW((void)t.number("NOMBRE"));
+}
+
 TEST_F(TableEngine, SharedWritesNeedTheLock) {
   Table t(make_declarants());
   add(t, {{1, "A"}});
