@@ -114,16 +114,17 @@ std::uint32_t Table::records_per_block() const {
   return static_cast<std::uint32_t>(std::max<std::size_t>(1, kAheadBlock / record_length()));
 }
 
-// Sizes the next block by how much of the last one the walk used: a walk in index order whose
-// records lie far apart in the file reads one record at a time instead of blocks it mostly
-// passes over, and a walk that went through its whole block into the record after it (`next`,
-// 0 when not known) reads twice as many next, back to whole blocks through neighbouring records.
+// Sizes the next block, read for record `next`, by how the walk went through the last one: a
+// walk that used at least half of it and goes on past it, to a record the next block of the
+// same size would hold, reads twice as many next (back to whole blocks through neighbouring
+// records, some passed over); any other reads as many as it used of the last one, so that a
+// walk in index order whose records lie far apart in the file reads one record at a time
+// instead of blocks it mostly passes over.
 void Table::weigh_block(std::uint32_t next) {
-  if (ahead_count_ > 0) {
-    const bool onwards = ahead_used_ >= ahead_count_ && (next == 0 || next == ahead_first_ + ahead_count_);
-    ahead_size_ = std::clamp<std::uint32_t>(onwards ? 2 * ahead_count_ : ahead_used_, 1, records_per_block());
-  }
-  ahead_count_ = ahead_used_ = 0;
+  if (ahead_count_ == 0) return;
+  const std::uint32_t end = ahead_first_ + ahead_count_;
+  const bool onwards = next >= end && next - end < ahead_count_ && 2 * ahead_used_ >= ahead_count_;
+  ahead_size_ = std::clamp<std::uint32_t>(onwards ? 2 * ahead_count_ : ahead_used_, 1, records_per_block());
 }
 
 // Brings the controlling index and the record count up to date, and forgets what was read
@@ -134,7 +135,7 @@ void Table::sync_order() {
 }
 
 void Table::forget_ahead() {
-  weigh_block(0);
+  ahead_count_ = ahead_used_ = 0;  // the next block keeps the size the walk has shown
   moves_since_look_ = 0;
   ahead_writes_ = dbf_.writes();
 }
@@ -147,6 +148,7 @@ bool Table::read(std::uint32_t recno) {
   if (recno < ahead_first_ || recno >= ahead_first_ + ahead_count_) {
     if (recno < 1 || recno > known_count_) return false;
     weigh_block(recno);
+    ahead_used_ = ahead_last_ = 0;
     const std::uint32_t size = ahead_size_ == 0 ? records_per_block() : ahead_size_;
     const std::uint32_t wanted = std::min<std::uint32_t>(size, known_count_ - recno + 1);
     ahead_.resize(std::size_t{wanted} * length);
@@ -154,7 +156,8 @@ bool Table::read(std::uint32_t recno) {
     ahead_count_ = dbf_.read_records(recno, wanted, ahead_.data());
     if (recno >= ahead_first_ + ahead_count_) return false;
   }
-  ahead_used_ = std::max(ahead_used_, recno - ahead_first_ + 1);
+  if (recno != ahead_last_) ++ahead_used_;
+  ahead_last_ = recno;
   std::memcpy(record_.data(), ahead_.data() + std::size_t{recno - ahead_first_} * length, length);
   return true;
 }

@@ -185,7 +185,8 @@ class Table {
   std::string ahead_;                 // records ahead_first_.. read in one block
   std::uint32_t ahead_first_ = 0, ahead_count_ = 0;
   std::uint32_t ahead_size_ = 0;        // records the next block reads, 0 a whole block
-  std::uint32_t ahead_used_ = 0;        // the block's records up to the furthest served
+  std::uint32_t ahead_used_ = 0;        // the block's records served, and the last of them
+  std::uint32_t ahead_last_ = 0;
   std::uint32_t moves_since_look_ = 0;  // moves since the index and count were looked at
   std::uint64_t ahead_writes_ = 0;      // the file's writes when the block was read
 };
