@@ -42,14 +42,20 @@ const PackedRow& packed_row_layout(int row) {
 }
 
 SimplifiedRow unpack_simplified_row(int row, std::string_view packed, double quota, double reduction) {
-  const std::vector<rt::Value> v = packed_row_layout(row).unpack(packed);
+  const PackedRow& layout = packed_row_layout(row);
   SimplifiedRow out;
-  out.epigraph = v[kCode].text();
-  for (std::size_t n = 0; n < 7; ++n) out.units[n] = v[kFirstUnit + n].number();
-  for (std::size_t n = 0; n < 10; ++n) out.amounts[n] = v[kFirstAmount + n].number();
-  out.amounts[10] = v[kMinimum].number();
-  out.index = v[kIndex].number();
-  out.percentage = v[kPercentage].number();
+  if (rt::is_blank(packed)) {
+    // A row never filled in, as most are: a blank code and every value 0, as unpacked.
+    out.epigraph.assign(layout.columns()[kCode].width, ' ');
+  } else {
+    const std::vector<rt::Value> v = layout.unpack(packed);
+    out.epigraph = v[kCode].text();
+    for (std::size_t n = 0; n < 7; ++n) out.units[n] = v[kFirstUnit + n].number();
+    for (std::size_t n = 0; n < 10; ++n) out.amounts[n] = v[kFirstAmount + n].number();
+    out.amounts[10] = v[kMinimum].number();
+    out.index = v[kIndex].number();
+    out.percentage = v[kPercentage].number();
+  }
   out.quota = quota;
   if (is_module_row(row)) {
     out.reduction = reduction;

@@ -78,6 +78,21 @@ TEST(SimplifiedRowsTest, AModuleRowWithoutIndexOpensWithIndexOne) {
   EXPECT_EQ(unpack_simplified_row(5, "", 0, 0).index, 0);
 }
 
+// A row never filled in reads as its packed layout reads blanks: a blank code, every value 0,
+// with its quota and reduction.
+TEST(SimplifiedRowsTest, ABlankRowReadsAsItsLayoutReadsBlanks) {
+  for (int row : {1, 4}) {
+    const std::vector<rt::Value> blank = packed_row_layout(row).unpack("");
+    const SimplifiedRow r = unpack_simplified_row(row, std::string(kPackedRowLength, ' '), 12.5, 3);
+    EXPECT_EQ(r.epigraph, blank[0].text());
+    for (std::size_t n = 0; n < 7; ++n) EXPECT_EQ(r.units[n], blank[1 + n].number());
+    for (double amount : r.amounts) EXPECT_EQ(amount, 0);
+    EXPECT_EQ(r.percentage, 0);
+    EXPECT_EQ(r.quota, 12.5);
+    EXPECT_EQ(r.reduction, is_module_row(row) ? 3 : 0);
+  }
+}
+
 TEST(SimplifiedRowsTest, AValueThatDoesNotFitIsRefusedAndNamed) {
   const struct {
     int row;
