@@ -1,6 +1,7 @@
 #include "output/field_output.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "runtime/form/picture.h"
@@ -80,10 +81,9 @@ struct Charset {
   std::string_view kept;
   bool acute_sign;
 };
-constexpr Charset kGeneralText{"0123456789:;-. ,_&'/\xB4", false};
-constexpr Charset kPersonName{"- '\xB4,.", true};
 
-char convert_byte(char c, const Charset& charset) {
+constexpr char convert_byte(char c, const Charset& charset) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   switch (static_cast<unsigned char>(c)) {
     case 0xA4:  // ñ
     case 0xA5:  // Ñ
@@ -100,16 +100,27 @@ char convert_byte(char c, const Charset& charset) {
   return letter || charset.kept.find(c) != std::string_view::npos ? c : ' ';
 }
 
-std::string convert(std::string_view text, const Charset& charset) {
-  std::string out = rt::alltrim(rt::upper(text));
-  std::ranges::transform(out, out.begin(), [&](char c) { return convert_byte(c, charset); });
+// What a conversion makes of each of the 256 bytes, worked out once.
+using ByteMap = std::array<char, 256>;
+constexpr ByteMap byte_map(const Charset& charset) {
+  ByteMap map{};
+  for (std::size_t byte = 0; byte < map.size(); ++byte) map[byte] = convert_byte(static_cast<char>(byte), charset);
+  return map;
+}
+constexpr ByteMap kGeneralText = byte_map({"0123456789:;-. ,_&'/\xB4", false});
+constexpr ByteMap kPersonName = byte_map({"- '\xB4,.", true});
+
+std::string convert(std::string_view text, const ByteMap& map) {
+  const std::string_view kept = rt::trimmed(text);
+  std::string out(kept.size(), ' ');
+  for (std::size_t i = 0; i < kept.size(); ++i) out[i] = map[static_cast<unsigned char>(kept[i])];
   return out;
 }
 
 std::string record_text(const std::string& text, const FieldOptions& options) {
   const std::size_t width = options.width ? static_cast<std::size_t>(*options.width) : text.size();
   const std::string converted = options.alphabetic.value_or(false) ? F_ALFABET(text) : F_ALFANUM(text);
-  return rt::padr(rt::alltrim(converted), width);
+  return rt::padr(rt::trimmed(converted), width);
 }
 
 // ---- the two modes ----

@@ -16,6 +16,7 @@ struct Figures {
   std::optional<Vat303Result> result;
   std::optional<std::array<SimplifiedRow, kSimplifiedRows>> rows;
   std::optional<bool> fourth_quarter;  // asked by most boxes of the simplified regime's pages
+  std::optional<std::string> letters;  // asked by the pages' conditions and several boxes
 };
 
 Figures& figures(const RecordContext& c) {
@@ -68,7 +69,11 @@ Vat303Result result_of(const RecordContext& c) {
   return *result;
 }
 
-std::string letters(const RecordContext& c) { return rt::alltrim(c.declarant.get("IVA").text()); }
+const std::string& letters(const RecordContext& c) {
+  std::optional<std::string>& letters = figures(c).letters;
+  if (!letters) letters = rt::alltrim(c.declarant.get("IVA").text());
+  return *letters;
+}
 std::string period_part(const RecordContext& c) { return rt::substr(c.declaration.get("PERIODO").text(), 3, 2); }
 bool last_period(const RecordContext& c) {
   const std::string part = period_part(c);

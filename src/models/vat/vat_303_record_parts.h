@@ -33,7 +33,7 @@ bool refund_requested(const RecordContext& c);
 
 // The declarant's VAT letters, the declaration's period part ("1T".."4T", "01".."12") and
 // whether it is the year's last period.
-std::string letters(const RecordContext& c);
+const std::string& letters(const RecordContext& c);
 std::string period_part(const RecordContext& c);
 bool last_period(const RecordContext& c);
 bool fourth_quarter(const RecordContext& c);
