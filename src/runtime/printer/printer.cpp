@@ -69,27 +69,15 @@ fs::path made_beside(const fs::path& file, const std::function<bool(const fs::pa
 
 // A new file without a name in the print file's folder, where the file system allows and the
 // system shows this program's open files (/proc/self/fd), through which it is given its name:
-// it takes its name only once complete, and vanishes if the program stops before. -1 otherwise.
+// it takes its name only once complete, and vanishes if the program stops before. Open for
+// reading too, for a device found under the name at the end. -1 otherwise.
 int make_unnamed(const fs::path& file) {
   static const bool can_link = ::access("/proc/self/fd", X_OK) == 0;
   if (!can_link) return -1;
   const std::string& name = file.native();
   const std::size_t slash = name.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
-  return ::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-}
-
-// Gives the complete unnamed file its name; true when it now stands under it. When a file
-// has taken the name meanwhile, it goes under a hidden name instead, to be renamed over it.
-bool link_in_place(int fd, const fs::path& file, fs::path& temporary, std::string& failure) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const auto link_as = [&](const fs::path& name) {
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-  };
-  if (link_as(file)) return true;
-  if (errno == EEXIST) temporary = made_beside(file, link_as);
-  if (temporary.empty()) failure = system_failure("could not put in place", file);
-  return false;
+  return ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
 }
 
 // What stands under the print file's name already: nothing or a file (0), a folder, a device...
@@ -97,6 +85,68 @@ mode_t existing_kind(const fs::path& file) {
   struct stat info {};
   return ::stat(file.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
 }
+
+// Writes the bytes of the complete unnamed file into the device or pipe under the name; what
+// went wrong goes into failure.
+void write_into_device(int fd, const fs::path& file, std::string& failure) {
+  const int device = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+  if (device < 0) {
+    failure = system_failure("could not open the print file", file);
+    return;
+  }
+  std::vector<char> block(kFlushAt);
+  for (off_t at = 0; failure.empty();) {
+    const ssize_t got = ::pread(fd, block.data(), block.size(), at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failure = system_failure("could not write", file);
+    if (got <= 0) break;
+    at += got;
+    for (const char* rest = block.data(); failure.empty() && rest < block.data() + got;) {
+      const ssize_t put = ::write(device, rest, static_cast<std::size_t>(block.data() + got - rest));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        if (put == 0) errno = EIO;
+        failure = system_failure("could not write", file);
+      } else {
+        rest += put;
+      }
+    }
+  }
+  if (::close(device) != 0 && failure.empty()) failure = system_failure("could not write", file);
+}
+
+}  // namespace
+
+// Gives the complete unnamed file its place under the print file's name. What the name holds
+// is looked at only when it is taken: a file is replaced (the unnamed one goes under a hidden
+// name, renamed over it by close_file), a device or pipe is written into, a folder is refused.
+Printer::Placed Printer::place_unnamed() {
+  const std::string self = "/proc/self/fd/" + std::to_string(file_.fd);
+  const auto link_as = [&](const fs::path& name) {
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  };
+  if (link_as(file_path_)) return Placed::Named;
+  if (errno == EEXIST) {
+    switch (existing_kind(file_path_)) {
+      case 0:
+      case S_IFREG:
+        file_.temporary = made_beside(file_path_, link_as);
+        if (!file_.temporary.empty()) return Placed::Hidden;
+        break;
+      case S_IFDIR:
+        errno = EISDIR;
+        file_.failure = system_failure("could not create the print file", file_path_);
+        return Placed::Nowhere;
+      default:
+        write_into_device(file_.fd, file_path_, file_.failure);
+        return Placed::Device;
+    }
+  }
+  file_.failure = system_failure("could not put in place", file_path_);
+  return Placed::Nowhere;
+}
+
+namespace {
 
 // The parameter bytes that follow ESC and a command letter of the ESC/P printers.
 std::size_t escape_parameters(char command) {
@@ -256,6 +306,15 @@ bool Printer::open_file(std::string_view name, Replace replace) {
   } catch (const std::exception& e) {
     return refuse(e.what());
   }
+  // Never under its own name before it is complete: without a name where the file system
+  // allows, what the name holds looked at only once the file is complete (place_unnamed), not
+  // at every file of a batch; otherwise under a hidden name renamed over it at the end. A
+  // listing's old file goes first.
+  if (replace == Replace::WhenComplete) {
+    file_.fd = make_unnamed(file_path_);
+    file_.unnamed = file_.fd >= 0;
+    if (file_.unnamed) return true;
+  }
   mode_t kind = existing_kind(file_path_);
   if (kind == S_IFREG && replace == Replace::AtOnce && ::unlink(file_path_.c_str()) == 0) kind = 0;
   if (kind == S_IFDIR) {
@@ -267,9 +326,7 @@ bool Printer::open_file(std::string_view name, Replace replace) {
     if (file_.fd < 0) return refuse(system_failure("could not open the print file", file_path_));
     return true;
   }
-  // Never under its own name before it is complete: without a name when new, where the file
-  // system allows, otherwise under a hidden name renamed over it at the end.
-  if (kind == 0) file_.fd = make_unnamed(file_path_);
+  if (kind == 0 && replace == Replace::AtOnce) file_.fd = make_unnamed(file_path_);
   file_.unnamed = file_.fd >= 0;
   if (!file_.unnamed) {
     file_.temporary = made_beside(file_path_, [&](const fs::path& hidden) {
@@ -284,10 +341,10 @@ bool Printer::open_file(std::string_view name, Replace replace) {
 bool Printer::close_file() {
   if (!to_file_) return true;
   to_file_ = false;
-  bool linked = false;  // the unnamed file stands under its name
+  Placed placed = Placed::Nowhere;
   if (file_.unnamed) {
     file_.flush(file_path_);
-    if (file_.failure.empty()) linked = link_in_place(file_.fd, file_path_, file_.temporary, file_.failure);
+    if (file_.failure.empty()) placed = place_unnamed();
   }
   bool done = file_.finish(file_path_);
   if (done && !file_.temporary.empty() && ::rename(file_.temporary.c_str(), file_path_.c_str()) != 0) {
@@ -296,8 +353,9 @@ bool Printer::close_file() {
   }
   if (!done) {
     error_ = file_.failure;
-    const bool nothing_left = linked ? ::unlink(file_path_.c_str()) == 0
-                                     : file_.temporary.empty() ? file_.unnamed : ::unlink(file_.temporary.c_str()) == 0;
+    const bool nothing_left = placed == Placed::Named      ? ::unlink(file_path_.c_str()) == 0
+                              : !file_.temporary.empty()   ? ::unlink(file_.temporary.c_str()) == 0
+                                                           : file_.unnamed && placed != Placed::Device;
     if (nothing_left) error_ += " (nothing was left under its name)";
   }
   file_ = Output{};

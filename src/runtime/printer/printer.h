@@ -115,6 +115,10 @@ class Printer {
     bool finish(const std::filesystem::path& path);  // flush and close; false on any failure
   };
 
+  // Where the complete unnamed print file went: under its name, under a hidden name to be
+  // renamed over the file that has the name, into the device that has it, or nowhere.
+  enum class Placed { Named, Hidden, Device, Nowhere };
+  Placed place_unnamed();
   void emit(std::string_view bytes);
   bool finish_port_job();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -276,6 +277,39 @@ TEST_F(PrinterTest, ANewPrintFileHasNoNameUntilComplete) {
     EXPECT_EQ(read(file), std::string(100000, 'R'));
     EXPECT_EQ(all_files(), (std::set<std::string>{"copy.sh", "303224T.007"}));
   }
+}
+
+// What the name holds is looked at when the file is complete: a folder is refused and kept,
+// a pipe (or a device) takes the bytes and stays what it is.
+TEST_F(PrinterTest, AFolderOrAPipeUnderTheNameIsFoundWhenTheFileIsComplete) {
+  const fs::path folder = dir_ / "CARPETA.TXT";
+  fs::create_directory(folder);
+  Printer p;
+  if (p.open_file(folder.string())) {
+    p.write("registro");
+    EXPECT_FALSE(p.close_file());
+  }
+  EXPECT_NE(p.error().find("could not create the print file " + folder.string()), std::string::npos) << p.error();
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_TRUE(fs::is_empty(folder));
+
+  const fs::path pipe = dir_ / "TUBERIA.TXT";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path received = dir_ / "received";
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    std::ifstream in(pipe, std::ios::binary);
+    std::ofstream(received, std::ios::binary) << in.rdbuf();
+    ::_exit(0);
+  }
+  ASSERT_TRUE(p.open_file(pipe.string()));
+  p.write(std::string(100000, 'T'));
+  EXPECT_TRUE(p.close_file()) << p.error();
+  int status = 0;
+  ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+  EXPECT_EQ(read(received), std::string(100000, 'T'));
+  EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 // A listing's file makes way for the new one at once; the new one still has its name only
