@@ -1,5 +1,7 @@
 #include "runtime/system/paths.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -25,9 +27,17 @@ fs::path absolute_folder(const fs::path& folder) {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-bool exists_as(const fs::path& folder, const std::string& name) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(folder / name, ec));
+// A folder's path and a name in it, as text.
+std::string inside(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+bool exists_as(const std::string& folder, const std::string& name) {
+  struct stat info {};
+  return ::lstat(inside(folder, name).c_str(), &info) == 0;
 }
 
 // The entry of folder whose name equals part whatever the case: the exact name, then the
@@ -35,7 +45,7 @@ bool exists_as(const fs::path& folder, const std::string& name) {
 // exists is the folder read, once, taking the first match in name order so that the choice
 // does not depend on the directory's order. The upper-case spelling sorts before every other
 // spelling of the same letters, so trying it first keeps that order.
-std::optional<std::string> find_entry(const fs::path& folder, const std::string& part) {
+std::optional<std::string> find_entry(const std::string& folder, const std::string& part) {
   if (exists_as(folder, part)) return part;
   const std::string upper_part = upper(part);
   if (upper_part != part && exists_as(folder, upper_part)) return upper_part;
@@ -64,7 +74,8 @@ Remembered& remembered() {
   return memory;
 }
 
-fs::path resolve_parts(fs::path out, std::string_view relative, std::string_view shown_name, Last last, bool& looking);
+fs::path resolve_parts(const fs::path& base, std::string_view relative, std::string_view shown_name, Last last,
+                       bool& looking);
 
 // Each part of relative inside base, found whatever its case; a part that does not exist keeps
 // its name. A created last part gets its upper-case name without looking at the folder.
@@ -86,7 +97,9 @@ fs::path resolve(const fs::path& base, std::string_view relative, std::string_vi
   return resolve_parts(it->second, relative.substr(split + 1), shown_name, last, looking);
 }
 
-fs::path resolve_parts(fs::path out, std::string_view relative, std::string_view shown_name, Last last, bool& looking) {
+fs::path resolve_parts(const fs::path& base, std::string_view relative, std::string_view shown_name, Last last,
+                       bool& looking) {
+  std::string out = base.native();  // made a path once, at the end
   for (std::size_t pos = 0; pos <= relative.size();) {
     std::size_t end = pos;
     while (end < relative.size() && !is_separator(relative[end])) ++end;
@@ -96,14 +109,14 @@ fs::path resolve_parts(fs::path out, std::string_view relative, std::string_view
     if (part == "..")
       throw PathError("the file name \"" + std::string(shown_name) + "\" may not go up a folder with \"..\"");
     if (last == Last::Created && pos > relative.size()) {
-      out /= upper(part);
+      out = inside(out, upper(part));
       break;
     }
     const auto found = looking ? find_entry(out, part) : std::nullopt;
     looking = found.has_value();
-    out /= found.value_or(part);
+    out = inside(out, found.value_or(part));
   }
-  return out;
+  return fs::path(std::move(out));
 }
 
 }  // namespace
