@@ -124,6 +124,10 @@ void own_viewer(const fs::path& folder) {
   if (!rt::update_memfile(file, settings, "MMEM", {"MMEMIMPWIN", "MMEMDIRWIN"}, error)) die(error);
 }
 
+// A listing takes a few milliseconds, about what the start-up takes: it is run kListings
+// times in one run of the program, and its time is the run's less one start-up, divided.
+constexpr int kListings = 20;
+
 // One read of a file in 64 KiB blocks.
 void read_through(const fs::path& file, std::vector<char>& block) {
   const int fd = ::open(file.c_str(), O_RDONLY);
@@ -134,23 +138,28 @@ void read_through(const fs::path& file, std::vector<char>& block) {
 }
 
 // What a listing must do with plain file I/O: one read of each table it walks, its file
-// written with one open/write/close, and that file read once to be shown.
+// written with one open/write/close, and that file read once to be shown. Done as many times
+// in a row as the program runs the listing (each time a new file), and divided the same way.
 double raw_listing(const std::vector<fs::path>& tables, const fs::path& listing, const fs::path& scratch) {
   const std::string bytes = testing_support::file_bytes(listing);
-  const fs::path copy = scratch / listing.filename();
+  std::vector<fs::path> copies;
+  for (int i = 0; i < kListings; ++i) copies.push_back(scratch / (std::to_string(i) + listing.filename().string()));
   return best_of([&] {
-        std::vector<char> block(64 * 1024);
-        for (const auto& table : tables) read_through(table, block);
-        const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-          die("cannot write");
-        ::close(fd);
-        read_through(copy, block);
-      },
-      [&] {
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
-      });
+           std::vector<char> block(64 * 1024);
+           for (const fs::path& copy : copies) {
+             for (const auto& table : tables) read_through(table, block);
+             const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+             if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+               die("cannot write");
+             ::close(fd);
+             read_through(copy, block);
+           }
+         },
+         [&] {
+           fs::remove_all(scratch);
+           fs::create_directories(scratch);
+         }) /
+         kListings;
 }
 
 // Writing the files of a folder again into a new empty folder, one open/write/close each.
@@ -188,9 +197,6 @@ constexpr const char* kToListings = "|3";
 constexpr const char* kListing = "4111|||~";
 constexpr const char* kControlPanel = "5||-|~";
 
-// A listing takes a few milliseconds, about what the start-up takes: it is run kListings
-// times in one run of the program, and its time is the run's less one start-up, divided.
-constexpr int kListings = 20;
 
 double listing_time(Program& program, const std::string& keys, double start_up) {
   std::string all = kToListings;

@@ -165,7 +165,8 @@ class PanelLines {
   void print(const Declarant& declarant) {
     std::optional<Boxes>& boxes = boxes_[declarant.letters];
     if (!boxes) boxes = boxes_of(range_.letter_sets[declarant.letters], annual_, forecast_);
-    if (start_page_if_full(8, kCondensedOff)) print_panel_heading();
+    // The page is looked at here first, with its variables held: few lines start one.
+    if (count_.number() >= lines_per_page_.number() && start_page_if_full(8, kCondensedOff)) print_panel_heading();
     // The number in columns 6 to 8, the name from column 12.
     line_.assign(kNumberWidth + 3, ' ');
     rt::str_into(declarant.number, kNumberWidth, 0, line_.data());
@@ -188,6 +189,7 @@ class PanelLines {
   std::vector<std::optional<Boxes>> boxes_;  // by set of letters, worked out when first met
   std::vector<std::size_t> uses_;            // by set of letters, the lines not yet counted
   rt::Value& count_ = vars().slot("MCONTALINEA");
+  const rt::Value& lines_per_page_ = vars().slot("MLIN");
   std::string line_;  // kept from line to line, so that a line allocates nothing
 };
 
