@@ -33,6 +33,30 @@ void add_amount(std::string& record, double value, std::size_t width) {
   append_record_field(record, rt::Value(value), {}, {.width = static_cast<int>(width)});
 }
 
+// A field of the declaration a piece reads in every record: its number in the table is found
+// once and taken again while the field there still has the name.
+class DeclarationField {
+ public:
+  explicit DeclarationField(std::string name) : name_(std::move(name)) {}
+
+  double number(const rt::Table& table) const {
+    const std::size_t pos = position(table);
+    return pos != 0 ? table.number(pos) : table.number(name_);  // a missing field is refused
+  }
+  std::string text(const rt::Table& table) const {
+    const std::size_t pos = position(table);
+    return pos != 0 ? table.get(pos).text() : table.get(name_).text();
+  }
+
+ private:
+  std::size_t position(const rt::Table& table) const {
+    if (pos_ == 0 || pos_ > table.field_count() || table.field(pos_).name != name_) pos_ = table.field_pos(name_);
+    return pos_;
+  }
+  std::string name_;
+  mutable std::size_t pos_ = 0;
+};
+
 using Writer = std::function<void(const RecordContext&, std::string&)>;
 
 Piece piece(std::string name, std::size_t width, BoxKind kind, Writer render) {
@@ -84,21 +108,24 @@ Piece tag(std::string text) {
 Piece filler(std::size_t width) { return constant({}, BoxKind::Filler, std::string(width, ' ')); }
 
 Piece text_field(std::string field, std::size_t width) {
-  return field_piece(field, width, BoxKind::Text, [field, width](const RecordContext& c, std::string& record) {
-    add_text(record, c.declaration.get(field).text(), width);
-  });
+  return field_piece(field, width, BoxKind::Text,
+                     [field = DeclarationField(field), width](const RecordContext& c, std::string& record) {
+                       add_text(record, field.text(c.declaration), width);
+                     });
 }
 
 Piece count_field(std::string field, std::size_t width) {
-  return field_piece(field, width, BoxKind::Count, [field, width](const RecordContext& c, std::string& record) {
-    add_count(record, c.declaration.number(field), width);
-  });
+  return field_piece(field, width, BoxKind::Count,
+                     [field = DeclarationField(field), width](const RecordContext& c, std::string& record) {
+                       add_count(record, field.number(c.declaration), width);
+                     });
 }
 
 Piece amount_field(std::string field, std::size_t width) {
-  return field_piece(field, width, BoxKind::Amount, [field, width](const RecordContext& c, std::string& record) {
-    add_amount(record, c.declaration.number(field), width);
-  });
+  return field_piece(field, width, BoxKind::Amount,
+                     [field = DeclarationField(field), width](const RecordContext& c, std::string& record) {
+                       add_amount(record, field.number(c.declaration), width);
+                     });
 }
 
 Piece computed_text(std::string name, std::size_t width, std::function<std::string(const RecordContext&)> value) {

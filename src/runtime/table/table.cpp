@@ -336,8 +336,7 @@ std::size_t Table::named_field(std::string_view name) const {
 
 Value Table::get(std::string_view name) const { return get(named_field(name)); }
 
-double Table::number(std::string_view name) const {
-  const std::size_t pos = named_field(name);
+double Table::number(std::size_t pos) const {
   const Field& f = field(pos);
   if (f.type != 'N') return get(pos).number();
   return val(std::string_view(record_).substr(f.offset, f.length));

@@ -97,8 +97,9 @@ class Table {
   Value get(std::size_t pos) const;
   Value get(std::string_view name) const;
   // A numeric field's value read straight from the record, for the many boxes of a return
-  // read one after another; a field of another type as get(name).number().
-  double number(std::string_view name) const;
+  // read one after another; a field of another type as get(...).number().
+  double number(std::size_t pos) const;
+  double number(std::string_view name) const { return number(named_field(name)); }
   void put(std::size_t pos, const Value& value);
   void put(std::string_view name, const Value& value);
 
