@@ -152,6 +152,12 @@ bool executable(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
 }
 
+// A program written as another system's path, as settings brought from one name their
+// viewer ("C:\WINDOWS\NOTEPAD"): a drive letter and colon, or backslashes.
+bool foreign_path(std::string_view program) {
+  return program.find('\\') != std::string_view::npos || (program.size() >= 2 && program[1] == ':');
+}
+
 }  // namespace
 
 std::vector<std::string> split_command(std::string_view command) {
@@ -169,6 +175,7 @@ bool command_runnable(std::string_view command) {
   const std::vector<std::string> words = split_command(command);
   if (words.empty()) return false;
   const std::string& program = words.front();
+  if (foreign_path(program)) return false;  // no program of this system: not looked for in PATH
   if (program.find('/') != std::string::npos) return executable(program);
   const char* search = std::getenv("PATH");
   std::string_view folders = search != nullptr ? search : "";

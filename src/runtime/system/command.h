@@ -32,7 +32,8 @@ struct CommandResult {
 std::vector<std::string> split_command(std::string_view command);
 
 // Whether the program named by the first word of command can be run: a path to an executable
-// file, or the name of one in a folder of PATH.
+// file, or the name of one in a folder of PATH. A program written as another system's path
+// (a drive letter and colon, or backslashes) is no program of this system.
 bool command_runnable(std::string_view command);
 
 // Runs the program named by the first word of command (searched in PATH when it has no "/"),

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,11 @@ TEST_F(CommandTest, ARunnableCommandNamesAnExecutableByPathOrInPath) {
   testing_support::TempFolder temp{"runnable"};
   const fs::path plain = temp.path() / "notes.txt";
   std::ofstream{plain} << "not a program";
+  const fs::path foreign = temp.path() / "VER\\LISTADO";
+  std::ofstream{foreign} << "#!/bin/sh\n";
+  fs::permissions(foreign, fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  ::setenv("PATH", (temp.path().string() + ":" + path).c_str(), 1);
   const struct {
     std::string command;
     bool runnable;
@@ -39,11 +45,13 @@ TEST_F(CommandTest, ARunnableCommandNamesAnExecutableByPathOrInPath) {
       {"sh -c true", true},          // found in PATH, arguments ignored
       {"/bin/sh", true},             // a path to an executable
       {"C:\\WINDOWS\\NOTEPAD", false},  // a setting brought from another system
+      {"VER\\LISTADO", false},         // even when a file of this name can be run (below)
       {plain.string(), false},       // a file that is not executable
       {(temp.path() / "none").string(), false},
       {"   ", false},
   };
   for (const auto& c : cases) EXPECT_EQ(command_runnable(c.command), c.runnable) << c.command;
+  ::setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(CommandTest, ExitStatusIsKeptApartFromAProgramThatCannotRun) {
