@@ -6,6 +6,7 @@
 // time, and the declarant table keeps its number order throughout.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,7 +21,6 @@
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
-#include "runtime/text/text_hash.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
@@ -58,6 +58,23 @@ struct Range {
   }
 };
 
+// A set of letters' bytes hashed eight at a time: a set is a few bytes, hashed once for each
+// declarant.
+struct LetterSetHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view bytes) const noexcept {
+    std::uint64_t hash = bytes.size();
+    std::size_t at = 0;
+    for (; at + sizeof hash <= bytes.size(); at += sizeof hash) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    }
+    for (; at < bytes.size(); ++at) hash = (hash ^ static_cast<unsigned char>(bytes[at])) * 0x100000001B3ull;
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+  }
+};
+
 Range declarants_in_range() {
   Range range;
   const double from = vars().number("MRENTAINI");
@@ -68,7 +85,7 @@ Range declarants_in_range() {
   const rt::Field letters[] = {field("RETENCION"), field("FRACCIONA"), field("IVA"), field("SOCIEDAD")};
   range.name_width = name.length;
   // A set of letters is known by its four fields' bytes one after another.
-  std::unordered_map<std::string, std::size_t, rt::TextHash, std::equal_to<>> sets;
+  std::unordered_map<std::string, std::size_t, LetterSetHash, std::equal_to<>> sets;
   std::string set_bytes;
   // The whole table in the file's order, a block at a time (the panel takes no locks), put in
   // number order afterwards.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
@@ -11,9 +12,9 @@
 
 namespace rt {
 
-TextLines text_lines(std::string_view bytes) {
+TextLines text_lines(std::string bytes) {
   // The characters that end, break or widen a line, or that the viewer leaves out; every
-  // other character is shown as it is, so runs of them are copied whole.
+  // other character is shown as it is, so runs of them are passed over whole.
   const auto plain = [](char c) {
     return static_cast<unsigned char>(c) >= ' ' || (c != '\r' && c != '\n' && c != '\f' && c != '\t' && c != '\x1A');
   };
@@ -28,31 +29,58 @@ TextLines text_lines(std::string_view bytes) {
     return (halves[0] | halves[1]) == 0;
   };
   TextLines lines;
-  std::string& text = lines.text_;
-  text.reserve(bytes.size());
-  const auto line_length = [&] { return text.size() - lines.starts_.back(); };
-  const auto new_line = [&] { lines.starts_.push_back(text.size()); };
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
+  lines.text_ = std::move(bytes);
+  const std::string& text = lines.text_;
+  const std::size_t end = text.size();  // the file's bytes; changed lines go after them
+  // The line being split begins at `start` and is shown as it lies, unless a tab or the mark
+  // made it be copied into `changed`.
+  std::size_t start = 0;
+  bool copied = false;
+  std::string changed;
+  std::size_t p = 0;
+  const auto length = [&](std::size_t at) { return copied ? changed.size() : at - start; };
+  const auto copy_up_to = [&](std::size_t at) {
+    if (!copied) changed.assign(text, start, at - start);
+    copied = true;
+  };
+  const auto end_line = [&](std::size_t at, std::size_t next) {
+    if (copied) {
+      lines.lines_.push_back({lines.text_.size(), changed.size()});
+      lines.text_ += changed;
+      copied = false;
+    } else {
+      lines.lines_.push_back({start, at - start});
+    }
+    start = next;
+  };
   while (p != end) {
-    const char* run = p;
-    while (end - p >= 16 && all_printable(p)) p += 16;
-    while (p != end && plain(*p)) ++p;
-    text.append(run, p);
+    const std::size_t run = p;
+    while (end - p >= 16 && all_printable(text.data() + p)) p += 16;
+    while (p != end && plain(text[p])) ++p;
+    if (copied) changed.append(text, run, p - run);
     if (p == end) break;
-    const char c = *p++;
+    const std::size_t at = p;
+    const char c = text[p++];
     if (c == '\r') {
-      if (p != end && *p == '\n') ++p;
-      new_line();
+      if (p != end && text[p] == '\n') ++p;
+      end_line(at, p);
     } else if (c == '\n') {
-      new_line();
+      end_line(at, p);
     } else if (c == '\f') {
-      if (line_length() > 0) new_line();
+      if (length(at) > 0) {
+        end_line(at, p);
+      } else if (!copied) {
+        start = p;  // nothing of the line yet: it begins after the form feed
+      }
     } else if (c == '\t') {
-      text.append(8 - line_length() % 8, ' ');
+      copy_up_to(at);
+      changed.append(8 - changed.size() % 8, ' ');
+    } else {  // the end-of-file mark
+      copy_up_to(at);
     }
   }
-  if (lines.size() > 1 && line_length() == 0) lines.starts_.pop_back();
+  end_line(end, end);
+  if (lines.lines_.size() > 1 && lines.lines_.back().length == 0) lines.lines_.pop_back();
   return lines;
 }
 
@@ -99,7 +127,7 @@ bool view_file(const std::filesystem::path& file, ViewArea area, std::string& er
     error = "no se puede leer " + file.filename().string() + ": " + error;
     return false;
   }
-  view_lines(text_lines(bytes), area);
+  view_lines(text_lines(std::move(bytes)), area);
   return true;
 }
 

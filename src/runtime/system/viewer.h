@@ -12,25 +12,30 @@ struct ViewArea {
   int top = 0, left = 0, bottom = 24, right = 79;
 };
 
-// A file's display lines, kept as one text with the place each line starts in it.
+// A file's display lines, each where it lies in the file's bytes unless it had to be changed
+// to be shown.
 class TextLines {
  public:
-  std::size_t size() const { return starts_.size(); }
+  std::size_t size() const { return lines_.size(); }
   std::string_view operator[](std::size_t n) const {
-    const std::size_t end = n + 1 < starts_.size() ? starts_[n + 1] : text_.size();
-    return std::string_view(text_).substr(starts_[n], end - starts_[n]);
+    return std::string_view(text_).substr(lines_[n].start, lines_[n].length);
   }
 
  private:
-  friend TextLines text_lines(std::string_view bytes);
+  friend TextLines text_lines(std::string bytes);
+  struct Line {
+    std::size_t start, length;
+  };
+  // The file's bytes, where most lines are shown as they lie, followed by the lines that had
+  // to be changed to be shown.
   std::string text_;
-  std::vector<std::size_t> starts_{0};
+  std::vector<Line> lines_;
 };
 
 // Splits a file's bytes into display lines: CR LF, LF or CR end a line, a form feed starts a
 // new page (a new line unless one has just begun), the end-of-file mark 0x1A is dropped, tabs
 // go to the next multiple of 8.
-TextLines text_lines(std::string_view bytes);
+TextLines text_lines(std::string bytes);
 
 // Shows lines until Esc. The region is restored afterwards.
 void view_lines(const TextLines& lines, ViewArea area);

@@ -26,6 +26,8 @@ TEST(TextLines, SplitsAndCleansAListing) {
       {"the end-of-file mark is left out", "a\r\n\x1A", {"a"}},
       {"other bytes as they are", "\x1B" "E\xA5\x01", {"\x1B" "E\xA5\x01"}},
       {"a line end within sixteen bytes", "abcdefghij\rklmnopqrstuvwxyz0123", {"abcdefghij", "klmnopqrstuvwxyz0123"}},
+      {"lines changed to be shown among lines that are not", "a\r\n\tb\x1A\fc\r\nd\x1A\f\fe\r\n",
+       {"a", "        b", "c", "d", "e"}},
       {"long runs with accented letters", "0123456789ABCDEF\xA5\xA5\tX\r\n\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x1A",
        {"0123456789ABCDEF\xA5\xA5      X", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}},
   };
