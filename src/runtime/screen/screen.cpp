@@ -55,18 +55,35 @@ void Screen::box(int top, int left, int bottom, int right, std::string_view fram
   ++version_;
 }
 
+// Each row of a region that lies on the screen, with the part of it on the screen: its row,
+// its first and last column, and where that part begins among the region's cells.
+template <typename Visit>
+void for_rows_on_screen(const SavedRegion& region, Visit visit) {
+  const int width = region.right - region.left + 1;
+  const int from = std::max(region.left, 0), to = std::min(region.right, Screen::kCols - 1);
+  if (width <= 0 || from > to) return;
+  for (int r = std::max(region.top, 0); r <= std::min(region.bottom, Screen::kRows - 1); ++r)
+    visit(r, from, to, static_cast<std::size_t>((r - region.top) * width + (from - region.left)));
+}
+
 SavedRegion Screen::save(int top, int left, int bottom, int right) const {
   SavedRegion region{top, left, bottom, right, {}};
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) region.cells.push_back(inside(r, c) ? cells_[index(r, c)] : Cell{});
+  const int rows = bottom - top + 1, width = right - left + 1;
+  if (rows > 0 && width > 0) region.cells.assign(static_cast<std::size_t>(rows * width), Cell{});
+  for_rows_on_screen(region, [&](int r, int from, int to, std::size_t at) {
+    std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(index(r, from)), to - from + 1,
+                region.cells.begin() + static_cast<std::ptrdiff_t>(at));
+  });
   return region;
 }
 
 void Screen::restore(const SavedRegion& region) {
-  std::size_t k = 0;
-  for (int r = region.top; r <= region.bottom; ++r)
-    for (int c = region.left; c <= region.right; ++c, ++k)
-      if (inside(r, c) && k < region.cells.size()) cells_[index(r, c)] = region.cells[k];
+  for_rows_on_screen(region, [&](int r, int from, int to, std::size_t at) {
+    if (at >= region.cells.size()) return;  // a region cut short restores what it holds
+    const std::size_t count = std::min(static_cast<std::size_t>(to - from + 1), region.cells.size() - at);
+    std::copy_n(region.cells.begin() + static_cast<std::ptrdiff_t>(at), count,
+                cells_.begin() + static_cast<std::ptrdiff_t>(index(r, from)));
+  });
   ++version_;
 }
 

@@ -39,6 +39,15 @@ TEST(Screen, SaveAndRestoreRegion) {
   s.write(5, 12, "x");
   s.restore(saved);
   EXPECT_EQ(s.row_text(5).substr(10, 6), " BCD  ");
+
+  // A region reaching past the screen's edges keeps and restores the part on the screen.
+  s.write(23, 77, "PQR");
+  s.write(24, 76, "STUV");
+  const SavedRegion corner = s.save(23, 77, 26, 82);
+  s.clear_region(0, 0, 24, 79);
+  s.restore(corner);
+  EXPECT_EQ(s.row_text(23).substr(76), " PQR");
+  EXPECT_EQ(s.row_text(24).substr(76), " TUV");
 }
 
 TEST(Screen, TextBeyondTheEdgeIsCut) {
