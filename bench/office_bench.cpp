@@ -12,7 +12,8 @@
 //   control panel       of every declarant, against one read of LIQEMPRE, writing the panel's
 //                       file and reading it back to show it
 // The time of an option is that of a run with it less that of a run to the title screen; a
-// listing is run twenty times in one run, so that the start-up's own variation is spread.
+// listing is run twenty times in one run, so that the start-up's own variation is spread, and
+// its baseline twenty times as well. The runs of a figure and of its baseline take turns.
 // Prints each figure and its ratio.
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,15 +62,24 @@ double seconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The best of a few runs, to keep other load on the machine out of the figures. Before each
-// run, and outside its time, `prepare` sets the scene the run must find.
-double best_of(const std::function<void()>& work, const std::function<void()>& prepare = [] {}) {
+// A piece of work to time, and what sets the scene it must find, outside its time.
+struct Timed {
+  std::function<void()> work;
+  std::function<void()> prepare = [] {};
+};
+
+// The best time of each work over a few runs, to keep other load on the machine out of the
+// figures. The works take turns, so that a spell of other load falls on all of them alike
+// and a ratio compares times taken side by side.
+std::vector<double> best_in_turns(const std::vector<Timed>& works) {
   constexpr int kRuns = 10;
-  double best = 0;
+  std::vector<double> best(works.size(), 0);
   for (int i = 0; i < kRuns; ++i) {
-    prepare();
-    const double time = seconds(work);
-    best = i == 0 ? time : std::min(best, time);
+    for (std::size_t n = 0; n < works.size(); ++n) {
+      works[n].prepare();
+      const double time = seconds(works[n].work);
+      best[n] = i == 0 ? time : std::min(best[n], time);
+    }
   }
   return best;
 }
@@ -139,46 +150,45 @@ void read_through(const fs::path& file, std::vector<char>& block) {
 
 // What a listing must do with plain file I/O: one read of each table it walks, its file
 // written with one open/write/close, and that file read once to be shown. Done as many times
-// in a row as the program runs the listing (each time a new file), and divided the same way.
-double raw_listing(const std::vector<fs::path>& tables, const fs::path& listing, const fs::path& scratch) {
-  const std::string bytes = testing_support::file_bytes(listing);
+// in a row as the program runs the listing (each time a new file).
+Timed raw_listings(const std::vector<fs::path>& tables, const fs::path& listing, const fs::path& scratch) {
+  const auto bytes = std::make_shared<std::string>(testing_support::file_bytes(listing));
   std::vector<fs::path> copies;
   for (int i = 0; i < kListings; ++i) copies.push_back(scratch / (std::to_string(i) + listing.filename().string()));
-  return best_of([&] {
-           std::vector<char> block(64 * 1024);
-           for (const fs::path& copy : copies) {
-             for (const auto& table : tables) read_through(table, block);
-             const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-             if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-               die("cannot write");
-             ::close(fd);
-             read_through(copy, block);
-           }
-         },
-         [&] {
-           fs::remove_all(scratch);
-           fs::create_directories(scratch);
-         }) /
-         kListings;
+  return {[tables, bytes, copies] {
+            std::vector<char> block(64 * 1024);
+            for (const fs::path& copy : copies) {
+              for (const auto& table : tables) read_through(table, block);
+              const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+              if (fd < 0 || ::write(fd, bytes->data(), bytes->size()) != static_cast<ssize_t>(bytes->size()))
+                die("cannot write");
+              ::close(fd);
+              read_through(copy, block);
+            }
+          },
+          [scratch] {
+            fs::remove_all(scratch);
+            fs::create_directories(scratch);
+          }};
 }
 
 // Writing the files of a folder again into a new empty folder, one open/write/close each.
-double plain_writes(const fs::path& produced, const fs::path& scratch) {
-  std::vector<std::pair<std::string, std::string>> files;
+Timed plain_writes(const fs::path& produced, const fs::path& scratch) {
+  auto files = std::make_shared<std::vector<std::pair<std::string, std::string>>>();
   for (const auto& entry : fs::directory_iterator(produced))
-    files.emplace_back(entry.path().filename().string(), testing_support::file_bytes(entry.path()));
-  return best_of([&] {
-        for (const auto& [name, bytes] : files) {
-          const int fd = ::open((scratch / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-          if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            die("cannot write");
-          ::close(fd);
-        }
-      },
-      [&] {
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
-      });
+    files->emplace_back(entry.path().filename().string(), testing_support::file_bytes(entry.path()));
+  return {[files, scratch] {
+            for (const auto& [name, bytes] : *files) {
+              const int fd = ::open((scratch / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+              if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+                die("cannot write");
+              ::close(fd);
+            }
+          },
+          [scratch] {
+            fs::remove_all(scratch);
+            fs::create_directories(scratch);
+          }};
 }
 
 std::size_t count_files(const fs::path& folder) {
@@ -198,10 +208,10 @@ constexpr const char* kListing = "4111|||~";
 constexpr const char* kControlPanel = "5||-|~";
 
 
-double listing_time(Program& program, const std::string& keys, double start_up) {
+std::string listings(const std::string& keys) {
   std::string all = kToListings;
   for (int i = 0; i < kListings; ++i) all += keys;
-  return (best_of([&] { program.run(all); }) - start_up) / kListings;
+  return all;
 }
 
 // The year's 390 of every declarant with the VAT letter G, so that its fourth-quarter 303 can
@@ -224,59 +234,62 @@ std::size_t add_annual_summaries(const fs::path& folder) {
   return added;
 }
 
-struct Office {
-  fs::path folder;
-  double start_up = 0;
-};
-
-Office lay(const fs::path& root, int declarants) {
-  Office office{root / "TAXEL22"};
+// An office laid and started once, so that a new edition's tables are taken into use.
+fs::path lay(const fs::path& root, int declarants) {
+  const fs::path folder = root / "TAXEL22";
   std::string error;
   if (declarants == 0) {
-    if (!taxelia::install_edition(office.folder, error)) die(error);
-  } else if (!taxelia::lay_demo_office(office.folder, {.declarants = declarants, .current_pending = true}, error)) {
+    if (!taxelia::install_edition(folder, error)) die(error);
+  } else if (!taxelia::lay_demo_office(folder, {.declarants = declarants, .current_pending = true}, error)) {
     die(error);
   }
-  Program program(office.folder);
-  program.run(kToTitle);  // a first start takes a new edition's tables into use
-  own_viewer(office.folder);
-  office.start_up = best_of([&] { program.run(kToTitle); });
-  return office;
+  Program(folder).run(kToTitle);
+  own_viewer(folder);
+  return folder;
 }
 
-void measure(const fs::path& root, int declarants, double empty_start_up) {
-  const Office office = lay(root / std::to_string(declarants), declarants);
-  Program program(office.folder);
+void measure(const fs::path& root, int declarants, const fs::path& empty_office) {
+  const fs::path office = lay(root / std::to_string(declarants), declarants);
+  Program program(office), empty(empty_office);
+  const Timed start_up{[&] { program.run(kToTitle); }};
   std::printf("office of %d declarants\n", declarants);
-  report("start-up", office.start_up, "start-up on an empty office", empty_start_up);
+  const std::vector<double> up = best_in_turns({start_up, {[&] { empty.run(kToTitle); }}});
+  report("start-up", up[0], "start-up on an empty office", up[1]);
 
+  // An option's time is that of a run with it less that of a run to the title screen, divided
+  // by the times the run does it, as its baseline's is.
+  const auto option = [&](const char* what, const std::string& keys, const std::function<void()>& prepare,
+                          const std::string& baseline_what, const Timed& baseline, int times) {
+    const std::vector<double> t = best_in_turns({start_up, {[&] { program.run(keys); }, prepare}, baseline});
+    report(what, (t[1] - t[0]) / times, baseline_what.c_str(), t[2] / times);
+  };
+
+  // Each batch writes its files into an empty agency folder, as the plain writes do; a first
+  // run gives the files they write again.
   const fs::path agency = root / std::to_string(declarants) / "AEAT" / "111";
-  // Each batch writes its files into an empty agency folder, as the plain writes do.
-  const double batch = best_of([&] { program.run(kBatch); }, [&] { fs::remove_all(agency); }) - office.start_up;
+  program.run(kBatch);
   const std::size_t files = count_files(agency);
-  report("internet batch of 111", batch, ("writing the " + std::to_string(files) + " files").c_str(),
-         plain_writes(agency, root / "plain"));
+  option("internet batch of 111", kBatch, [&] { fs::remove_all(agency); },
+         "writing the " + std::to_string(files) + " files", plain_writes(agency, root / "plain"), 1);
 
-  const std::size_t summaries = add_annual_summaries(office.folder);
+  const std::size_t summaries = add_annual_summaries(office);
   const fs::path agency_303 = root / std::to_string(declarants) / "AEAT" / "303";
-  const double batch_303 =
-      best_of([&] { program.run(kBatch303); }, [&] { fs::remove_all(agency_303); }) - office.start_up;
+  program.run(kBatch303);
   const std::size_t files_303 = count_files(agency_303);
-  report("internet batch of 303", batch_303, ("writing the " + std::to_string(files_303) + " files").c_str(),
-         plain_writes(agency_303, root / "plain303"));
+  option("internet batch of 303", kBatch303, [&] { fs::remove_all(agency_303); },
+         "writing the " + std::to_string(files_303) + " files", plain_writes(agency_303, root / "plain303"), 1);
   std::printf("  (checks: %zu 303 files, %zu annual summaries of exempt declarants)\n", files_303, summaries);
 
-  const double listing = listing_time(program, kListing, office.start_up);
-  report("listing of the 111", listing, "LIQRETEN, LIQEMPRE, LISMODEL.TXT",
-         raw_listing({office.folder / "LIQRETEN.DBF", office.folder / "LIQEMPRE.DBF"},
-                     office.folder / "LISMODEL.TXT", root / "plain"));
-
-  const double panel = listing_time(program, kControlPanel, office.start_up);
-  report("control panel", panel, "LIQEMPRE, LISCONTR.TXT",
-         raw_listing({office.folder / "LIQEMPRE.DBF"}, office.folder / "LISCONTR.TXT", root / "plain"));
+  // A first run writes each listing's file, which its baseline writes again.
+  program.run(listings(kListing) + listings(kControlPanel));
+  option("listing of the 111", listings(kListing), [] {}, "LIQRETEN, LIQEMPRE, LISMODEL.TXT",
+         raw_listings({office / "LIQRETEN.DBF", office / "LIQEMPRE.DBF"}, office / "LISMODEL.TXT", root / "plain"),
+         kListings);
+  option("control panel", listings(kControlPanel), [] {}, "LIQEMPRE, LISCONTR.TXT",
+         raw_listings({office / "LIQEMPRE.DBF"}, office / "LISCONTR.TXT", root / "plain"), kListings);
   std::printf("  (checks: %zu batch files, LISMODEL.TXT %ju bytes, LISCONTR.TXT %ju bytes)\n", files,
-              static_cast<std::uintmax_t>(fs::file_size(office.folder / "LISMODEL.TXT")),
-              static_cast<std::uintmax_t>(fs::file_size(office.folder / "LISCONTR.TXT")));
+              static_cast<std::uintmax_t>(fs::file_size(office / "LISMODEL.TXT")),
+              static_cast<std::uintmax_t>(fs::file_size(office / "LISCONTR.TXT")));
 }
 
 }  // namespace
@@ -287,9 +300,9 @@ int main() {
   if (::mkdtemp(pattern.data()) == nullptr) die("cannot make a temporary folder");
   const fs::path root = pattern;
   const fs::path previous = fs::current_path();
-  std::printf("page cache warm; each time is the best of 10 runs\n");
-  const double empty_start_up = lay(root / "empty", 0).start_up;
-  for (int declarants : {99, 998}) measure(root, declarants, empty_start_up);
+  std::printf("page cache warm; each time is the best of 10 runs, taken in turns with its baseline's\n");
+  const fs::path empty_office = lay(root / "empty", 0);
+  for (int declarants : {99, 998}) measure(root, declarants, empty_office);
   fs::current_path(previous);
   std::error_code ec;
   fs::remove_all(root, ec);
