@@ -72,7 +72,7 @@ struct Timed {
 // figures. The works take turns, so that a spell of other load falls on all of them alike
 // and a ratio compares times taken side by side.
 std::vector<double> best_in_turns(const std::vector<Timed>& works) {
-  constexpr int kRuns = 10;
+  constexpr int kRuns = 20;
   std::vector<double> best(works.size(), 0);
   for (int i = 0; i < kRuns; ++i) {
     for (std::size_t n = 0; n < works.size(); ++n) {
@@ -300,7 +300,7 @@ int main() {
   if (::mkdtemp(pattern.data()) == nullptr) die("cannot make a temporary folder");
   const fs::path root = pattern;
   const fs::path previous = fs::current_path();
-  std::printf("page cache warm; each time is the best of 10 runs, taken in turns with its baseline's\n");
+  std::printf("page cache warm; each time is the best of 20 runs, taken in turns with its baseline's\n");
   const fs::path empty_office = lay(root / "empty", 0);
   for (int declarants : {99, 998}) measure(root, declarants, empty_office);
   fs::current_path(previous);
