@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/system/paths.h"
 #include "runtime/table/transfer.h"
 #include "shell/migration.h"
 #include "shell/migration_carry.h"
@@ -172,6 +173,7 @@ void run(const Step& step) {
 }  // namespace
 
 bool templates_waiting() {
+  const rt::RememberedFolders folders;  // the office folder read once for the templates it lacks
   for (const Step& step : steps())
     if (fs::exists(folder_file(step.table, "RES"))) return true;
   return false;

@@ -1,11 +1,13 @@
 #include "runtime/system/paths.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include <system_error>
 
 #include "runtime/text/strings.h"
@@ -40,6 +42,22 @@ bool exists_as(const std::string& folder, const std::string& name) {
   return ::lstat(inside(folder, name).c_str(), &info) == 0;
 }
 
+// The names in a folder ("." and ".." left out); none when it cannot be read.
+std::vector<std::string> read_names(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+const std::vector<std::string>& folder_names(const std::string& folder, std::vector<std::string>& scratch,
+                                             bool again = false);
+
 // The entry of folder whose name equals part whatever the case: the exact name, then the
 // upper-case one (the names the system gives), each a single look-up; only when neither
 // exists is the folder read, once, taking the first match in name order so that the choice
@@ -51,12 +69,17 @@ std::optional<std::string> find_entry(const std::string& folder, const std::stri
   if (upper_part != part && exists_as(folder, upper_part)) return upper_part;
   const bool has_letters = std::any_of(part.begin(), part.end(), [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
   if (!has_letters) return std::nullopt;  // no other spelling of it can exist
-  std::error_code ec;
-  std::optional<std::string> found;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (name.size() == part.size() && upper(name) == upper_part && (!found || name < *found)) found = std::move(name);
-  }
+  const auto first_match = [&](const std::vector<std::string>& names) {
+    std::optional<std::string> found;
+    for (const std::string& name : names)
+      if (name.size() == part.size() && upper(name) == upper_part && (!found || name < *found)) found = name;
+    return found;
+  };
+  std::vector<std::string> scratch;
+  std::optional<std::string> found = first_match(folder_names(folder, scratch));
+  // Names remembered from earlier in the operation: one found there that is gone since has
+  // its folder read again.
+  if (found && !exists_as(folder, *found)) found = first_match(folder_names(folder, scratch, true));
   return found;
 }
 
@@ -68,10 +91,23 @@ enum class Last { Found, Created };
 struct Remembered {
   int holders = 0;
   std::unordered_map<std::string, fs::path> folders;
+  // The names of the folders read for a name of another case, read once.
+  std::unordered_map<std::string, std::vector<std::string>> names;
 };
 Remembered& remembered() {
   static Remembered memory;
   return memory;
+}
+
+// The names in a folder: read once while folders are remembered (`again` reads them anew),
+// otherwise into scratch.
+const std::vector<std::string>& folder_names(const std::string& folder, std::vector<std::string>& scratch,
+                                             bool again) {
+  Remembered& memory = remembered();
+  if (memory.holders == 0) return scratch = read_names(folder);
+  auto [it, added] = memory.names.try_emplace(folder);
+  if (added || again) it->second = read_names(folder);
+  return it->second;
 }
 
 fs::path resolve_parts(const fs::path& base, std::string_view relative, std::string_view shown_name, Last last,
@@ -124,7 +160,10 @@ fs::path resolve_parts(const fs::path& base, std::string_view relative, std::str
 RememberedFolders::RememberedFolders() { ++remembered().holders; }
 
 RememberedFolders::~RememberedFolders() {
-  if (--remembered().holders == 0) remembered().folders.clear();
+  if (--remembered().holders == 0) {
+    remembered().folders.clear();
+    remembered().names.clear();
+  }
 }
 
 void set_working_folder(const fs::path& folder) {

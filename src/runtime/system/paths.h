@@ -51,7 +51,8 @@ std::filesystem::path creation_path(std::string_view name);
 // While one lives, the folders of the names mapped are looked up once and remembered: for an
 // operation that writes many files into the same folders (a batch), which then costs no look-up
 // of its folders per file. A folder removed meanwhile is made again by the writer that finds it
-// missing, under the name remembered.
+// missing, under the name remembered. A folder read for a name in another case is read once,
+// its names remembered too.
 class RememberedFolders {
  public:
   RememberedFolders();

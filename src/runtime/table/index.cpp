@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <numeric>
@@ -35,6 +36,34 @@ void append_entry(std::string& out, std::string_view key, std::uint32_t recno) {
   unsigned char r[4];
   put32(r, recno);
   out.append(reinterpret_cast<const char*>(r), sizeof r);
+}
+
+// Keys of eight to sixteen bytes, as most indexes have, are compared and copied as two words
+// that overlap, in place of a library call for each of the thousands an index loads.
+std::uint64_t big_endian_word(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+}
+// As memcmp: below, at or above zero as key a sorts before, with or after key b.
+int compare_keys(const char* a, const char* b, std::size_t length) {
+  if (length < 8 || length > 16) return std::memcmp(a, b, length);
+  for (const std::size_t at : {std::size_t{0}, length - 8}) {
+    const std::uint64_t x = big_endian_word(a + at), y = big_endian_word(b + at);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+void copy_key(char* to, const char* from, std::size_t length) {
+  if (length < 8 || length > 16) {
+    std::memcpy(to, from, length);
+    return;
+  }
+  std::uint64_t first, last;
+  std::memcpy(&first, from, sizeof first);
+  std::memcpy(&last, from + length - 8, sizeof last);
+  std::memcpy(to, &first, sizeof first);
+  std::memcpy(to + length - 8, &last, sizeof last);
 }
 
 std::uint32_t get16(const unsigned char* p) { return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8; }
@@ -178,10 +207,10 @@ std::optional<std::string> Index::load(const Header& hd) {
       if (recno == 0 || recno > records_ || seen[recno]) return "damaged index file";
       seen[recno] = 1;
       if (previous_recno != 0) {
-        const int c = std::memcmp(keys_.data() + std::size_t{previous_recno - 1} * klen, e, klen);
+        const int c = compare_keys(keys_.data() + std::size_t{previous_recno - 1} * klen, e, klen);
         if (c > 0 || (c == 0 && previous_recno > recno)) return "damaged index file (order)";
       }
-      std::memcpy(keys_.data() + std::size_t{recno - 1} * klen, e, klen);
+      copy_key(keys_.data() + std::size_t{recno - 1} * klen, e, klen);
       previous_recno = recno;
       order_[first + i] = recno;
     }
