@@ -55,8 +55,29 @@ std::vector<std::string> read_names(const std::string& folder) {
   return names;
 }
 
+// What is remembered while a RememberedFolders lives: base and folder part of a name, as
+// given, to the folder found.
+struct Remembered {
+  int holders = 0;
+  std::unordered_map<std::string, fs::path> folders;
+  // The names of the folders read for a name of another case, read once.
+  std::unordered_map<std::string, std::vector<std::string>> names;
+};
+Remembered& remembered() {
+  static Remembered memory;
+  return memory;
+}
+
+// The names in a folder: read once while folders are remembered (`again` reads them anew),
+// otherwise into scratch.
 const std::vector<std::string>& folder_names(const std::string& folder, std::vector<std::string>& scratch,
-                                             bool again = false);
+                                             bool again = false) {
+  Remembered& memory = remembered();
+  if (memory.holders == 0) return scratch = read_names(folder);
+  auto [it, added] = memory.names.try_emplace(folder);
+  if (added || again) it->second = read_names(folder);
+  return it->second;
+}
 
 // The entry of folder whose name equals part whatever the case: the exact name, then the
 // upper-case one (the names the system gives), each a single look-up; only when neither
@@ -85,30 +106,6 @@ std::optional<std::string> find_entry(const std::string& folder, const std::stri
 
 // What becomes of the last part of a name.
 enum class Last { Found, Created };
-
-// The folders remembered while a RememberedFolders lives: base and folder part of a name, as
-// given, to the folder found.
-struct Remembered {
-  int holders = 0;
-  std::unordered_map<std::string, fs::path> folders;
-  // The names of the folders read for a name of another case, read once.
-  std::unordered_map<std::string, std::vector<std::string>> names;
-};
-Remembered& remembered() {
-  static Remembered memory;
-  return memory;
-}
-
-// The names in a folder: read once while folders are remembered (`again` reads them anew),
-// otherwise into scratch.
-const std::vector<std::string>& folder_names(const std::string& folder, std::vector<std::string>& scratch,
-                                             bool again) {
-  Remembered& memory = remembered();
-  if (memory.holders == 0) return scratch = read_names(folder);
-  auto [it, added] = memory.names.try_emplace(folder);
-  if (added || again) it->second = read_names(folder);
-  return it->second;
-}
 
 fs::path resolve_parts(const fs::path& base, std::string_view relative, std::string_view shown_name, Last last,
                        bool& looking);
