@@ -82,15 +82,21 @@ RecordContext current_record_context() {
   return {table_in(area, "declaration"), table_in(kDeclarantArea, "declarant"), vars.text("MOPCION")};
 }
 
+std::size_t width_of(const std::vector<Piece>& pieces) {
+  return std::accumulate(pieces.begin(), pieces.end(), std::size_t{0},
+                         [](std::size_t total, const Piece& p) { return total + p.width; });
+}
+
+void check_length(std::string_view model, std::string_view what, const std::vector<Piece>& pieces, std::size_t length) {
+  const std::size_t sum = width_of(pieces);
+  if (sum != length)
+    throw std::logic_error("record of model " + std::string(model) + ", " + std::string(what) + ": pieces of " +
+                           std::to_string(sum) + " characters for a length of " + std::to_string(length));
+}
+
 RecordLayout checked(RecordLayout layout) {
-  for (std::size_t n = 0; n < layout.pages.size(); ++n) {
-    const Page& page = layout.pages[n];
-    const std::size_t sum = std::accumulate(page.pieces.begin(), page.pieces.end(), std::size_t{0},
-                                            [](std::size_t total, const Piece& p) { return total + p.width; });
-    if (sum != page.length)
-      throw std::logic_error("record of model " + layout.model + ", page " + std::to_string(n + 1) + ": pieces of " +
-                             std::to_string(sum) + " characters for a page of " + std::to_string(page.length));
-  }
+  for (std::size_t n = 0; n < layout.pages.size(); ++n)
+    check_length(layout.model, "page " + std::to_string(n + 1), layout.pages[n].pieces, layout.pages[n].length);
   return layout;
 }
 
@@ -189,22 +195,25 @@ void PrinterSink::end_line() {
   rt::globals().set("MCOL", 0);
 }
 
+void render_pieces(std::string_view model, const std::vector<Piece>& pieces, const RecordContext& context,
+                   std::string& bytes) {
+  for (const Piece& p : pieces) {
+    const std::size_t before = bytes.size();
+    p.render(context, bytes);
+    if (bytes.size() - before != p.width)
+      throw std::logic_error("record of model " + std::string(model) + ": box " + p.name + " rendered " +
+                             std::to_string(bytes.size() - before) + " characters for " + std::to_string(p.width));
+  }
+}
+
 void render_record(const RecordLayout& layout, const RecordContext& context, RecordSink& sink) {
   // Rendered whole before anything is written, so that a failure leaves nothing half-written.
   std::string bytes = aux_block(layout.aux_version);
   std::size_t longest = bytes.size();
   for (const Page& page : layout.pages) longest += page.length;
   bytes.reserve(longest);
-  for (const Page& page : layout.pages) {
-    if (page.present && !page.present(context)) continue;
-    for (const Piece& p : page.pieces) {
-      const std::size_t before = bytes.size();
-      p.render(context, bytes);
-      if (bytes.size() - before != p.width)
-        throw std::logic_error("record of model " + layout.model + ": box " + p.name + " rendered " +
-                               std::to_string(bytes.size() - before) + " characters for " + std::to_string(p.width));
-    }
-  }
+  for (const Page& page : layout.pages)
+    if (!page.present || page.present(context)) render_pieces(layout.model, page.pieces, context, bytes);
   sink.write(bytes);
 }
 
@@ -214,16 +223,20 @@ std::string render_record(const RecordLayout& layout, const RecordContext& conte
   return sink.bytes();
 }
 
-PageRecordLayout describe_page(const RecordLayout& layout, std::size_t page) {
-  const Page& described = layout.pages.at(page);
-  PageRecordLayout out{layout.model, described.length, NameForm::Split30x30, {}};
+PageRecordLayout describe_pieces(std::string_view model, std::size_t length, const std::vector<Piece>& pieces) {
+  PageRecordLayout out{std::string(model), length, NameForm::Split30x30, {}};
   std::size_t offset = 0;
-  for (const Piece& p : described.pieces) {
+  for (const Piece& p : pieces) {
     if (p.kind == BoxKind::Name) out.name_form = p.name_form;
     out.boxes.push_back({offset, p.width, p.kind, p.name});
     offset += p.width;
   }
   return out;
+}
+
+PageRecordLayout describe_page(const RecordLayout& layout, std::size_t page) {
+  const Page& described = layout.pages.at(page);
+  return describe_pieces(layout.model, described.length, described.pieces);
 }
 
 }  // namespace taxelia

@@ -23,6 +23,8 @@
 
 namespace taxelia {
 
+class Tally;  // output/list_file.h
+
 // A number no other record context has had, for figures computed once per record.
 std::uint64_t next_record_serial();
 
@@ -34,6 +36,8 @@ struct RecordContext {
   const rt::Table& declarant;
   std::string option;
   std::uint64_t serial = next_record_serial();
+  // The detail records written under a declarant record, which it reads; none for other records.
+  const Tally* tally = nullptr;
 };
 
 // The context of the running program: the declaration current in work area MAREA, the
@@ -88,6 +92,8 @@ struct Piece {
   NameForm name_form = NameForm::Split30x30;
   // The piece writes the declaration's field of its name.
   bool from_field = false;
+  // The piece writes the sum of its name that the detail records under it added up.
+  bool from_tally = false;
 };
 
 struct Page {
@@ -106,6 +112,11 @@ struct RecordLayout {
 // model's tables (std::logic_error naming the model and page), which would shift every field
 // after it in the agency's reading. Returns the layout.
 RecordLayout checked(RecordLayout layout);
+
+// The characters a run of pieces takes.
+std::size_t width_of(const std::vector<Piece>& pieces);
+// std::logic_error naming the model and the record or page unless the pieces fill `length`.
+void check_length(std::string_view model, std::string_view what, const std::vector<Piece>& pieces, std::size_t length);
 
 // ---- pieces ----
 
@@ -161,6 +172,13 @@ class StringSink final : public RecordSink {
 void render_record(const RecordLayout& layout, const RecordContext& context, RecordSink& sink);
 std::string render_record(const RecordLayout& layout, const RecordContext& context);
 
+// Appends every piece's bytes to `bytes`; std::logic_error naming the model and the box when a
+// piece renders other than its width.
+void render_pieces(std::string_view model, const std::vector<Piece>& pieces, const RecordContext& context,
+                   std::string& bytes);
+
+// Where each box of a run of pieces lies, for a reader.
+PageRecordLayout describe_pieces(std::string_view model, std::size_t length, const std::vector<Piece>& pieces);
 // Where each box of a page lies, for a reader.
 PageRecordLayout describe_page(const RecordLayout& layout, std::size_t page = 0);
 
