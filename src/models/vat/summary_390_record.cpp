@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,40 +99,74 @@ Pieces start_of_page(int page, std::size_t blanks = 1) {
 
 // ---- page 1 ----
 
+// A piece of a block that holds its value only when the block is filled, and `empty` (blanks
+// or zeros) otherwise.
+using Present = std::function<bool(const RecordContext&)>;
+using Text = std::function<std::string(const RecordContext&)>;
+Piece part(std::string name, std::size_t width, Present filled, Text value, char empty = ' ') {
+  return raw(std::move(name), width, [width, filled = std::move(filled), value = std::move(value), empty](const RecordContext& c) {
+    return filled(c) ? value(c) : std::string(width, empty);
+  });
+}
+Text declarant_text(std::string field, std::size_t width) {
+  return [field = std::move(field), width](const RecordContext& c) { return as_text(declarant(c, field), width); };
+}
+
 // The declarant's name: a natural person's name up to its last blank in 60 and the rest (15 at
 // most) in 20; any other name's first 45 characters in 80.
-std::string name_of(const RecordContext& c) {
-  const std::string nif = declarant(c, "NIF");
-  const std::string name = rt::alltrim(declarant(c, "NOMBRE"));
-  if (!is_natural_person_id(nif)) return as_text(rt::substr(name, 1, 45), kNameLength);
-  const std::size_t blank_at = name.rfind(' ');
-  const std::string surnames = blank_at == std::string::npos ? std::string() : name.substr(0, blank_at + 1);
-  const std::string rest = blank_at == std::string::npos ? name : name.substr(blank_at + 1);
-  return as_text(surnames, 60, true) + as_text(rt::substr(rest, 1, 15), 20, true);
+bool natural_person(const RecordContext& c) { return is_natural_person_id(declarant(c, "NIF")); }
+std::string trimmed_name(const RecordContext& c) { return rt::alltrim(declarant(c, "NOMBRE")); }
+std::size_t last_blank(const std::string& name) { return name.rfind(' '); }
+Pieces name_pieces() {
+  return {raw("APELLIDOS", 60,
+              [](const RecordContext& c) {
+                const std::string name = trimmed_name(c);
+                if (!natural_person(c)) return as_text(rt::substr(name, 1, 45), 60);
+                const std::size_t at = last_blank(name);
+                return as_text(at == std::string::npos ? std::string() : name.substr(0, at + 1), 60, true);
+              }),
+          part("NOMBREPILA", 20, natural_person, [](const RecordContext& c) {
+            const std::string name = trimmed_name(c);
+            const std::size_t at = last_blank(name);
+            return as_text(rt::substr(at == std::string::npos ? name : name.substr(at + 1), 1, 15), 20, true);
+          })};
 }
 
-std::string group_of_entities(const RecordContext& c) {
-  if (blank(txt(c, "GRUPNUM"))) return "0" + std::string(7, ' ') + "000" + std::string(9, ' ');
-  const std::string nif = txt(c, "GRUPNIF");
-  return "1" + as_text(txt(c, "GRUPNUM"), 7) + (blank(txt(c, "GRUPDOMI")) ? "01" : "10") +
-         flag(blank(txt(c, "GRUPREGI")), '2', '1') + (blank(nif) ? std::string(9, ' ') : zero_padded_id(nif));
+bool group_filed(const RecordContext& c) { return !blank(txt(c, "GRUPNUM")); }
+// The group of entities: filed or not, its number, whether the parent is domiciled, the
+// regime and the parent's identifier.
+Pieces group_of_entities() {
+  return {raw("GRUPO", 1, [](const RecordContext& c) { return flag(group_filed(c), '1', '0'); }),
+          raw("GRUPNUM", 7, [](const RecordContext& c) { return as_text(txt(c, "GRUPNUM"), 7); }),
+          part("GRUPDOMI", 2, group_filed,
+               [](const RecordContext& c) { return std::string(blank(txt(c, "GRUPDOMI")) ? "01" : "10"); }, '0'),
+          part("GRUPREGI", 1, group_filed,
+               [](const RecordContext& c) { return flag(blank(txt(c, "GRUPREGI")), '2', '1'); }, '0'),
+          part("GRUPNIF", 9, [](const RecordContext& c) { return group_filed(c) && !blank(txt(c, "GRUPNIF")); },
+               [](const RecordContext& c) { return zero_padded_id(txt(c, "GRUPNIF")); })};
 }
 
-// The activity n (1..6): description in 40, key, epigraph; 47 blanks without a description.
-std::string activity_of(const RecordContext& c, int n) {
-  const Activity a = unpack_activity(txt(c, "ACTI" + std::to_string(n)));
-  if (blank(a.description)) return std::string(47, ' ');
-  return as_text(a.description, 40) + activity_key(a.type) + activity_epigraph(a.epigraph);
+// The activity n (1..6): description in 40, key, epigraph; blanks without a description.
+Pieces activity(int n) {
+  const std::string field = "ACTI" + std::to_string(n);
+  const auto of = [field](const RecordContext& c) { return unpack_activity(txt(c, field)); };
+  const Present described = [of](const RecordContext& c) { return !blank(of(c).description); };
+  return {part(field, 40, described, [of](const RecordContext& c) { return as_text(of(c).description, 40); }),
+          part("CLAVE" + std::to_string(n), 3, described, [of](const RecordContext& c) { return activity_key(of(c).type); }),
+          part("EPIGRAFE" + std::to_string(n), 4, described,
+               [of](const RecordContext& c) { return activity_epigraph(of(c).epigraph); })};
 }
 
-std::string related_entity(const RecordContext& c) {
-  if (blank(txt(c, "COMPLNIF"))) return std::string(46, ' ');
-  return zero_padded_id(txt(c, "COMPLNIF")) + as_text(txt(c, "COMPLRAZ"), 37);
+Pieces related_entity() {
+  const Present given = [](const RecordContext& c) { return !blank(txt(c, "COMPLNIF")); };
+  return {part("COMPLNIF", 9, given, [](const RecordContext& c) { return zero_padded_id(txt(c, "COMPLNIF")); }),
+          part("COMPLRAZ", 37, given, [](const RecordContext& c) { return as_text(txt(c, "COMPLRAZ"), 37); })};
 }
 
-// A natural person's representative and address (168 characters).
-std::string natural_representative(const RecordContext& c) {
-  if (blank(declarant(c, "REPRENIF"))) return std::string(168, ' ');
+bool legal_person(const RecordContext& c) { return !blank(declarant(c, "JURIDICA")); }
+
+// A natural person's representative and address (168 characters), blank without one.
+Pieces natural_representative() {
   static const std::array<std::pair<const char*, std::size_t>, 10> kAddress{{{"CODIGVIA", 2},
                                                                              {"NOMBRVIA", 17},
                                                                              {"NUMERVIA", 5},
@@ -142,40 +177,46 @@ std::string natural_representative(const RecordContext& c) {
                                                                              {"MUNIC", 20},
                                                                              {"PROVI", 15},
                                                                              {"CODIGPOS", 5}}};
-  std::string out = zero_padded_id(declarant(c, "REPRENIF")) + as_text(declarant(c, "REPRENOM"), 80);
-  for (const auto& [field, width] : kAddress) out += as_text(declarant(c, field), width);
-  return out;
+  const Present given = [](const RecordContext& c) { return !legal_person(c) && !blank(declarant(c, "REPRENIF")); };
+  Pieces p{part("REPRENIF", 9, given, [](const RecordContext& c) { return zero_padded_id(declarant(c, "REPRENIF")); }),
+           part("REPRENOM", 80, given, declarant_text("REPRENOM", 80))};
+  for (const auto& [field, width] : kAddress) p.push_back(part(field, width, given, declarant_text(field, width)));
+  return p;
 }
 
-const std::string kEmptyRepresentative = std::string(89, ' ') + "00000000" + std::string(12, ' ');
-
-// A legal person's representative of the set "", "2" or "3" (109 characters): name, identifier,
+// A legal person's representative of the set 1, 2 or 3 (109 characters): name, identifier,
 // date of the power of attorney as day, month and four-digit year, notary.
-std::string legal_representative(const RecordContext& c, const std::string& set) {
-  const std::string name = declarant(c, "REPRENOM" + set);
-  if (blank(name)) return kEmptyRepresentative;
-  const std::string yyyymmdd = rt::dtos(c.declarant.get("REPREPOD" + set).date());
-  const std::string date = blank(yyyymmdd) ? yyyymmdd : yyyymmdd.substr(6, 2) + yyyymmdd.substr(4, 2) + yyyymmdd.substr(0, 4);
-  return as_text(rt::substr(rt::alltrim(name), 1, 36), 80) + zero_padded_id(declarant(c, "REPRENIF" + set)) + date +
-         as_text(rt::substr(rt::alltrim(declarant(c, "REPRENOT" + set)), 1, 12), 12);
-}
-
-std::string representatives(const RecordContext& c) {
-  if (blank(declarant(c, "JURIDICA"))) return natural_representative(c) + kEmptyRepresentative + kEmptyRepresentative + kEmptyRepresentative;
-  return std::string(168, ' ') + legal_representative(c, "") + legal_representative(c, "2") +
-         legal_representative(c, "3");
+Pieces legal_representative(int n) {
+  const std::string set = n == 1 ? "" : std::to_string(n);
+  const std::string name = "REPRENOM" + set, nif = "REPRENIF" + set, date = "REPREPOD" + set, notary = "REPRENOT" + set;
+  const Present given = [name](const RecordContext& c) { return legal_person(c) && !blank(declarant(c, name)); };
+  const auto cut_to = [](std::string field, std::size_t length, std::size_t width) {
+    return [field, length, width](const RecordContext& c) {
+      return as_text(rt::substr(rt::alltrim(declarant(c, field)), 1, length), width);
+    };
+  };
+  const std::string suffix = "_" + std::to_string(n);
+  return {part("JURIDICA_NOMBRE" + suffix, 80, given, cut_to(name, 36, 80)),
+          part("JURIDICA_NIF" + suffix, 9, given, [nif](const RecordContext& c) { return zero_padded_id(declarant(c, nif)); }),
+          part("JURIDICA_PODER" + suffix, 8, given,
+               [date](const RecordContext& c) {
+                 const std::string yyyymmdd = rt::dtos(c.declarant.get(date).date());
+                 return blank(yyyymmdd) ? yyyymmdd
+                                        : yyyymmdd.substr(6, 2) + yyyymmdd.substr(4, 2) + yyyymmdd.substr(0, 4);
+               },
+               '0'),
+          part("JURIDICA_NOTARIO" + suffix, 12, given, cut_to(notary, 12, 12))};
 }
 
 Pieces page_1() {
   Pieces p = start_of_page(1, 2);
-  append(p, {declarant_nif(9),
-             raw(std::string(kBoxName), kNameLength, name_of),
-             exercise_year(),
-             filler(2),
+  append(p, {declarant_nif(9)});
+  append(p, name_pieces());
+  append(p, {exercise_year(), filler(2),
              raw("CRITERIOCAJA", 1,
-                 [](const RecordContext& c) { return flag(declarant(c, "IVA").find('C') != std::string::npos, '1', '0'); }),
-             raw("GRUPNUM", 20, group_of_entities),
-             raw("CONCURSO", 1, [](const RecordContext& c) { return flag(blank(txt(c, "CONCURSO")), '2', '1'); }),
+                 [](const RecordContext& c) { return flag(declarant(c, "IVA").find('C') != std::string::npos, '1', '0'); })});
+  append(p, group_of_entities());
+  append(p, {raw("CONCURSO", 1, [](const RecordContext& c) { return flag(blank(txt(c, "CONCURSO")), '2', '1'); }),
              raw("CAJA", 1,
                  [](const RecordContext& c) {
                    return flag(any_amount(c, concat({numbered("CAJBAS", 1, 3), numbered("CAJCUO", 1, 3),
@@ -188,13 +229,12 @@ Pieces page_1() {
                  [](const RecordContext& c) { return flag(blank(txt(c, "NUMEROING")), '0', '1'); }),
              raw("CONCURREC", 1, [](const RecordContext& c) { return flag(blank(txt(c, "CONCURREC")), '0', '1'); }),
              text_field("NUMEROING", 13)});
-  for (int n = 1; n <= kSummaryActivities; ++n)
-    p.push_back(raw("ACTI" + std::to_string(n), 47, [n](const RecordContext& c) { return activity_of(c, n); }));
-  append(p, {raw("TERCEROS", 1, [](const RecordContext& c) { return flag(txt(c, "TERCEROS") == "+", '1', '0'); }),
-             raw("COMPLNIF", 46, related_entity),
-             raw("REPRESENTANTES", 495, representatives),
-             filler(204),
-             tag("</T39001000>")});
+  for (int n = 1; n <= kSummaryActivities; ++n) append(p, activity(n));
+  p.push_back(raw("TERCEROS", 1, [](const RecordContext& c) { return flag(txt(c, "TERCEROS") == "+", '1', '0'); }));
+  append(p, related_entity());
+  append(p, natural_representative());
+  for (int n = 1; n <= 3; ++n) append(p, legal_representative(n));
+  append(p, {filler(204), tag("</T39001000>")});
   return p;
 }
 
@@ -319,34 +359,84 @@ std::string count_text(double value, std::size_t width) {
   return record_field(rt::Value(rt::round_half_away(value, 0)), {.width = static_cast<int>(width)}, {});
 }
 
-constexpr std::size_t kModuleSlot = 320;
-constexpr std::size_t kIncomeSlot = 76;
+// The row written in a slot of a kind: the slot-th of rows first..last whose code is given.
+std::optional<int> slot_row(const RecordContext& c, int first, int last, std::size_t slot) {
+  const std::vector<int> rows = slotted_rows(c, first, last, slot + 1);
+  return slot < rows.size() ? std::optional<int>(rows[slot]) : std::nullopt;
+}
+
+// A piece of a slot: its value from the slot's row, zeros when the slot has none.
+using RowValue = std::function<std::string(const RecordContext&, int row)>;
+Piece slot_piece(std::string name, std::size_t width, int first, int last, std::size_t slot, RowValue value) {
+  return raw(std::move(name), width, [=](const RecordContext& c) {
+    const std::optional<int> row = slot_row(c, first, last, slot);
+    return row ? value(c, *row) : std::string(width, '0');
+  });
+}
+std::string packed_of(const RecordContext& c, int row) { return rt::padr(packed_row(c, row), kPackedRowLength); }
 
 // A module activity: epigraph, seven modules (units × 100 and quota), the sum of the module
 // quotas, the reduction, the amount deducted before the index, the index, the quota after it,
 // the percentage, the addition, the minimum quota and the row's quota.
-std::string module_slot(const RecordContext& c, int row) {
-  const std::string packed = rt::padr(packed_row(c, row), kPackedRowLength);
-  const SimplifiedRow r = row_of(c, row);
-  std::string out = activity_epigraph(packed.substr(0, 5));
-  for (std::size_t k = 0; k < 7; ++k)
-    out += r.units[k] == 0 && r.amounts[k] == 0 ? std::string(27, '0')
-                                                : count_text(r.units[k] * 100, 10) + amount_text(r.amounts[k]);
-  const double index = rt::val(packed.substr(148, 5));
-  const double percentage = rt::val(packed.substr(154, 2));
-  out += amount_text(r.imp(8)) + amount_text(num(c, "SIMREDU" + std::to_string(row))) + amount_text(r.imp(9)) +
-         count_text(index * 100, 3) + amount_text(r.imp(10)) + count_text(percentage * 100, 5) +
-         amount_text(r.imp(11)) + amount_text(cents(cents(r.imp(8) * r.index * r.percentage / 100) + r.imp(11))) +
-         amount_text(row_quota(c, row));
-  return out;
+Pieces module_slot(std::size_t slot) {
+  const auto piece = [slot](std::string name, std::size_t width, RowValue value) {
+    return slot_piece(std::move(name), width, 1, kModuleRows, slot, std::move(value));
+  };
+  const auto amount_of = [piece](std::string name, std::function<double(const RecordContext&, const SimplifiedRow&, int)> value) {
+    return piece(std::move(name), kAmount,
+                 [value](const RecordContext& c, int row) { return amount_text(value(c, row_of(c, row), row)); });
+  };
+  Pieces p{raw("EPIGRAFE", 4, [slot](const RecordContext& c) {
+    const std::optional<int> row = slot_row(c, 1, kModuleRows, slot);
+    return row ? activity_epigraph(packed_of(c, *row).substr(0, 5)) : std::string(4, ' ');
+  })};
+  for (std::size_t k = 0; k < 7; ++k) {
+    const std::string n = std::to_string(k + 1);
+    // A module without units and quota is written as zeros whatever its units would read.
+    const auto none = [k](const SimplifiedRow& r) { return r.units[k] == 0 && r.amounts[k] == 0; };
+    p.push_back(piece("UNIDADES" + n, 10, [k, none](const RecordContext& c, int row) {
+      const SimplifiedRow r = row_of(c, row);
+      return none(r) ? std::string(10, '0') : count_text(r.units[k] * 100, 10);
+    }));
+    p.push_back(piece("CUOTA" + n, kAmount, [k, none](const RecordContext& c, int row) {
+      const SimplifiedRow r = row_of(c, row);
+      return none(r) ? std::string(kAmount, '0') : amount_text(r.amounts[k]);
+    }));
+  }
+  append(p, {amount_of("SUMAMODULOS", [](const RecordContext&, const SimplifiedRow& r, int) { return r.imp(8); }),
+             amount_of("REDUCCION", [](const RecordContext& c, const SimplifiedRow&, int row) {
+               return num(c, "SIMREDU" + std::to_string(row));
+             }),
+             amount_of("DEDUCIDO", [](const RecordContext&, const SimplifiedRow& r, int) { return r.imp(9); }),
+             piece("INDICE", 3, [](const RecordContext& c, int row) {
+               return count_text(rt::val(packed_of(c, row).substr(148, 5)) * 100, 3);
+             }),
+             amount_of("CUOTAINDICE", [](const RecordContext&, const SimplifiedRow& r, int) { return r.imp(10); }),
+             piece("PORCENTAJE", 5, [](const RecordContext& c, int row) {
+               return count_text(rt::val(packed_of(c, row).substr(154, 2)) * 100, 5);
+             }),
+             amount_of("INCREMENTO", [](const RecordContext&, const SimplifiedRow& r, int) { return r.imp(11); }),
+             amount_of("CUOTAMINIMA", [](const RecordContext&, const SimplifiedRow& r, int) {
+               return cents(cents(r.imp(8) * r.index * r.percentage / 100) + r.imp(11));
+             }),
+             amount_of("CUOTAFILA", [](const RecordContext& c, const SimplifiedRow&, int row) { return row_quota(c, row); })});
+  return p;
 }
 
-std::string income_slot(const RecordContext& c, int row) {
-  const std::string packed = rt::padr(packed_row(c, row), kPackedRowLength);
-  const SimplifiedRow r = row_of(c, row);
-  return rt::padl(rt::alltrim(packed.substr(0, 2)), 2, '0') + amount_text(r.mod(1)) +
-         count_text(rt::val(packed.substr(148, 6)) * 100000, 6) + amount_text(r.imp(8)) +
-         amount_text(r.imp(9)) + amount_text(row_quota(c, row));
+// An income activity: its code, the income, the rate, the quota, the amount deducted and the
+// row's quota.
+Pieces income_slot(std::size_t slot) {
+  const auto piece = [slot](std::string name, std::size_t width, RowValue value) {
+    return slot_piece(std::move(name), width, kModuleRows + 1, kSimplifiedRows, slot, std::move(value));
+  };
+  return {piece("ACTIVIDAD", 2,
+                [](const RecordContext& c, int row) { return rt::padl(rt::alltrim(packed_of(c, row).substr(0, 2)), 2, '0'); }),
+          piece("INGRESOS", kAmount, [](const RecordContext& c, int row) { return amount_text(row_of(c, row).mod(1)); }),
+          piece("TIPO", 6,
+                [](const RecordContext& c, int row) { return count_text(rt::val(packed_of(c, row).substr(148, 6)) * 100000, 6); }),
+          piece("CUOTADEVENGADA", kAmount, [](const RecordContext& c, int row) { return amount_text(row_of(c, row).imp(8)); }),
+          piece("DEDUCIDO", kAmount, [](const RecordContext& c, int row) { return amount_text(row_of(c, row).imp(9)); }),
+          piece("CUOTAFILA", kAmount, [](const RecordContext& c, int row) { return amount_text(row_quota(c, row)); })};
 }
 
 const Names kSimplifiedAccrued = {"SIMDEVADQ", "SIMDEVSUJ", "SIMDEVINM"};
@@ -370,16 +460,8 @@ double simplified_result(const RecordContext& c) {
 
 Pieces page_5() {
   Pieces p = start_of_page(5);
-  for (std::size_t slot = 0; slot < 2; ++slot)
-    p.push_back(raw("MODULOS", kModuleSlot, [slot](const RecordContext& c) {
-      const std::vector<int> rows = slotted_rows(c, 1, kModuleRows, 2);
-      return slot < rows.size() ? module_slot(c, rows[slot]) : "    " + std::string(kModuleSlot - 4, '0');
-    }));
-  p.push_back(raw("INGRESOS", 5 * kIncomeSlot, [](const RecordContext& c) {
-    std::string out;
-    for (int row : slotted_rows(c, kModuleRows + 1, kSimplifiedRows, 5)) out += income_slot(c, row);
-    return rt::padr(out, 5 * kIncomeSlot, '0');
-  }));
+  for (std::size_t slot = 0; slot < 2; ++slot) append(p, module_slot(slot));
+  for (std::size_t slot = 0; slot < 5; ++slot) append(p, income_slot(slot));
   p.push_back(computed("CUOTAMODULOS", module_quotas));
   p.push_back(computed("CUOTAINGRESOS", income_quotas));
   append(p, amounts(kSimplifiedAccrued));
@@ -461,7 +543,6 @@ Pieces page_6() {
 const Names kOtherOperations = {"ADQINTEXE", "ADQCOM",    "IMPEXE",    "BASIVANO",  "OPESUJ",   "ENTSUJ",
                                 "SERINVSUJ", "BASENTCAJ", "CUOENTCAJ", "BASADQCAJ", "CUOADQCAJ"};
 constexpr std::size_t kProrataSlots = 5;
-constexpr std::size_t kProrataSlot = 83;
 
 std::vector<Activity> prorata_activities(const RecordContext& c) {
   std::vector<Activity> out;
@@ -472,22 +553,27 @@ std::vector<Activity> prorata_activities(const RecordContext& c) {
   return out;
 }
 
-std::string prorata_slot(const Activity& a) {
-  return as_text(a.description, 40) + rt::padr(a.cnae, 3) + amount_text(a.operations) + amount_text(a.deductible) +
-         flag(a.prorata == "G", 'G', 'E') + count_text(a.percentage * 100, 5);
+// The pro-rata activity of a slot: description, CNAE, operations, deductible operations, general
+// or special pro-rata and its percentage; blanks and zeros without one.
+Pieces prorata_slot(std::size_t slot) {
+  const auto piece = [slot](std::string name, std::size_t width, char empty, std::function<std::string(const Activity&)> value) {
+    return raw(std::move(name), width, [=](const RecordContext& c) {
+      const std::vector<Activity> activities = prorata_activities(c);
+      return slot < activities.size() ? value(activities[slot]) : std::string(width, empty);
+    });
+  };
+  return {piece("DESCRIPCION", 40, ' ', [](const Activity& a) { return as_text(a.description, 40); }),
+          piece("CNAE", 3, ' ', [](const Activity& a) { return rt::padr(a.cnae, 3); }),
+          piece("OPERACIONES", kAmount, '0', [](const Activity& a) { return amount_text(a.operations); }),
+          piece("DEDUCIBLES", kAmount, '0', [](const Activity& a) { return amount_text(a.deductible); }),
+          piece("PRORRATA", 1, ' ', [](const Activity& a) { return flag(a.prorata == "G", 'G', 'E'); }),
+          piece("PORCENTAJE", 5, '0', [](const Activity& a) { return count_text(a.percentage * 100, 5); })};
 }
-const std::string kEmptyProrataSlot = std::string(43, ' ') + std::string(34, '0') + " " + std::string(5, '0');
 
 Pieces page_7() {
   Pieces p = start_of_page(7);
   append(p, amounts(kOtherOperations));
-  p.push_back(raw("PRORRATAS", kProrataSlots * kProrataSlot, [](const RecordContext& c) {
-    std::string out;
-    const std::vector<Activity> activities = prorata_activities(c);
-    for (std::size_t n = 0; n < kProrataSlots; ++n)
-      out += n < activities.size() ? prorata_slot(activities[n]) : kEmptyProrataSlot;
-    return out;
-  }));
+  for (std::size_t slot = 0; slot < kProrataSlots; ++slot) append(p, prorata_slot(slot));
   close_page(p, 7);
   return p;
 }
