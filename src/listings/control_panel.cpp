@@ -33,7 +33,6 @@ namespace {
 rt::Variables& vars() { return rt::globals(); }
 
 constexpr const char* kPanelFile = "LISCONTR.TXT";
-constexpr std::size_t kCodeWidth = 3;
 constexpr int kNumberWidth = 3;
 constexpr int kForecastCol = 35;
 constexpr int kForecastLastCol = 120;  // beyond it the forecast goes on on a new line
@@ -111,8 +110,6 @@ Range declarants_in_range() {
 // The year-end returns are due in December or in the fourth quarter.
 bool annual_returns_due() { return vars().text("MMEMMES") == "12" || vars().text("MMEMTRIM").starts_with("4"); }
 
-std::size_t model_count() { return vars().text("MMENUMODEL").size() / kCodeWidth; }
-std::string_view model_code(std::string_view codes, std::size_t n) { return codes.substr(n * kCodeWidth, kCodeWidth); }
 
 // A model's code as one number, so that finding a code among the counters is a comparison of
 // numbers.
@@ -122,14 +119,14 @@ std::uint32_t packed(std::string_view code) {
   return key;
 }
 
-// The forecast of forms: one counter in A_PREVI for each model of MMENUMODEL, in its order.
-// Both are looked up once for the whole panel.
+// The forecast of forms: one counter in A_PREVI for each model of the catalogue, in the order
+// of the office's list of models. Both are looked up once for the whole panel.
 struct Forecast {
-  const std::string& codes = vars().text("MMENUMODEL");
+  std::vector<const ModelEntry*> models = catalogue().in_panel_order();
   rt::List& counters = vars().slot("A_PREVI").list();
   std::vector<std::uint32_t> keys = [this] {
     std::vector<std::uint32_t> out;
-    for (std::size_t n = 0; n < counters.size(); ++n) out.push_back(packed(model_code(codes, n)));
+    for (std::size_t n = 0; n < counters.size() && n < models.size(); ++n) out.push_back(packed(models[n]->code));
     return out;
   }();
 
@@ -216,7 +213,7 @@ void print_forecast(const Forecast& forecast) {
     const double forms = forecast.counters[n].number();
     if (forms <= 0) continue;
     if (rt::printer().column() > kForecastLastCol) print_at(1, kForecastCol, "");
-    rt::printer().write("[" + std::string(model_code(forecast.codes, n)) + ":" + rt::str(forms, 3) + "] ");
+    rt::printer().write("[" + std::string(forecast.models[n]->code) + ":" + rt::str(forms, 3) + "] ");
   }
 }
 
@@ -246,7 +243,7 @@ void CONTROL() {
   }
   if (!listing_to_file() && !wait_for_printer()) return;
   if (!open_listing(kPanelFile)) return;
-  vars().declare("A_PREVI", rt::List(model_count(), rt::Value(0)));
+  vars().declare("A_PREVI", rt::List(catalogue().entries().size(), rt::Value(0)));
   PanelLines lines(range, annual_returns_due());
   for (const Declarant& declarant : declarants) lines.print(declarant);
   print_forecast(lines.forecast());

@@ -31,8 +31,8 @@ void CONTROL();
 // in the order of the catalogue. The annual returns come at the year's end.
 std::vector<std::string_view> returns_due(const ObligationLetters& letters, bool year_end);
 
-// The forecast of forms that ends the control panel, from the counters A_PREVI (one per code
-// of MMENUMODEL); a counter of zero is left out.
+// The forecast of forms that ends the control panel, from the counters A_PREVI (one per model
+// of the catalogue, in the order of the office's list of models); a counter of zero is left out.
 void print_forecast();
 
 }  // namespace taxelia

@@ -14,7 +14,7 @@ namespace {
 
 
 // The letters that make a declarant a monthly filer of the model; nullptr when it has none.
-const LetterRule* monthly_rule(std::string_view code) {
+const MonthlyRule* monthly_rule(std::string_view code) {
   const ModelEntry* model = find_model(code);
   return model != nullptr && model->monthly ? &*model->monthly : nullptr;
 }
@@ -24,12 +24,11 @@ const LetterRule* monthly_rule(std::string_view code) {
 bool has_monthly_filers(std::string_view model) { return monthly_rule(model) != nullptr; }
 
 std::string declaration_period(std::string_view model, std::string_view quarterly_key) {
-  const LetterRule* rule = monthly_rule(model);
+  const MonthlyRule* rule = monthly_rule(model);
   if (rule == nullptr) return std::string(quarterly_key);
   const std::string letters = areas().table(kDeclarantArea)->get(declarant_field(rule->field)).text();
-  const bool monthly = letters.find_first_of(rule->letters) != std::string::npos;
-  const rt::Variables& vars = rt::globals();
-  return monthly ? vars.text("MMEMEJER") + vars.text("MMEMMES") : std::string(quarterly_key);
+  return filing_period(model_entry(model), letters) == Period::Month ? period_key(Period::Month)
+                                                                     : std::string(quarterly_key);
 }
 
 rt::Table* find_declarant_declaration(std::string_view quarterly_key) {

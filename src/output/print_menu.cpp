@@ -14,6 +14,7 @@
 #include "shell/app_state.h"
 #include "shell/locking.h"
 #include "shell/menus.h"
+#include "shell/model_catalogue.h"
 #include "shell/pickers.h"
 #include "shell/screen_helpers.h"
 #include "shell/table_set.h"
@@ -53,7 +54,7 @@ void print_plain_paper() {
   throw rt::ProgramExit{kPrintExitCode};
 }
 
-// Option 5: the model picker for the diskette, then the diskette routine of its model.
+// Option 5: the model picker for the diskette, then the diskette of its model.
 void diskette() {
   show_caption(" 2.5.- MODELOS EN DISQUETE ");
   vars().set("MMODELO", "   ");
@@ -61,8 +62,20 @@ void diskette() {
   vars().set("MAREA", kDeclarantArea);
   vars().set("MPERIODO", "");
   F_MODELO();
-  if (vars().text("MMODELO") != "-") run_routine("F_DISCODEC");
+  if (vars().text("MMODELO") != "-") run_or_not_available(model_entry(vars().text("MMODELO")).hooks.diskette);
   F_CIERRA();
+}
+
+// Option 4: the certificates of every model that issues them, in the catalogue's order (the
+// payees' before the landlords').
+void certificates() {
+  bool any = false;
+  for (const ModelEntry& model : catalogue().entries())
+    if (model.hooks.certificates != nullptr) {
+      any = true;
+      model.hooks.certificates();
+    }
+  if (!any) not_available();
 }
 
 }  // namespace
@@ -91,10 +104,7 @@ void LIQIMPRE() {
     restore_menu_background();
     switch (choice) {
       case '1': change_print_state(); break;
-      case '4':
-        run_routine("IMPRCERT");
-        run_routine("CERTARRE");
-        break;
+      case '4': certificates(); break;
       case '5': diskette(); break;
       case '6': batch_output(true); break;
       case '7': batch_output(false); break;

@@ -47,7 +47,6 @@ void set_work_globals() {
   vars().set("MFECHA", rt::today());
   vars().set("MLONG", vars().number("MMEMPAGINA"));
   vars().set("MCURSOR", vars().number("MMEMCURSOR"));
-  vars().set("MMENUMODEL", "111115123130131132303202180190390347349");
   vars().set("MPERINI", rt::make_date(2021, 12, 31));
   vars().set("MPERFIN", rt::make_date(2022, 12, 31));
   vars().set("MNUMERO", 0);

@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "runtime/form/getlist.h"
@@ -98,11 +99,17 @@ void connect_routine(std::string_view name, std::function<void()> routine) {
 
 void run_routine(std::string_view name) {
   const auto it = routines().find(name);
-  if (it == routines().end()) {
-    not_available();
-    return;
-  }
+  if (it == routines().end()) throw std::logic_error("routine " + std::string(name) + " was never connected");
   it->second();
+}
+
+bool routine_connected(std::string_view name) { return routines().contains(name); }
+
+void run_or_not_available(void (*work)()) {
+  if (work != nullptr)
+    work();
+  else
+    not_available();
 }
 
 void not_available() {

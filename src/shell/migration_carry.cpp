@@ -9,26 +9,25 @@
 #include "runtime/table/transfer.h"
 #include "runtime/text/strings.h"
 #include "shell/migration_files.h"
+#include "shell/model_catalogue.h"
 
 namespace taxelia::migration {
-namespace {
 
 namespace fs = std::filesystem;
 
-// Visits every record of a table in record order, the table positioned on it.
 void each_record(rt::Table& table, const std::function<void()>& visit) {
   table.set_order(0);
   for (table.go_top(); !table.eof(); table.skip()) visit();
 }
 
-// The same over a previous-edition table, read while that edition's workstations may still
-// have it open.
 void each_previous_record(std::string_view table, const std::function<void(rt::Table&)>& visit) {
   rt::Table previous(previous_table(table), rt::Access::Shared);
   each_record(previous, [&] { visit(previous); });
 }
 
 bool previous_exists(std::string_view table) { return fs::exists(previous_table(table)); }
+
+namespace {
 
 // The value a field has when nothing was written in it: 0, blanks, an empty date, false.
 rt::Value empty_value(const rt::Field& field) { return rt::decode_field(field, std::string(field.length, ' ')); }
@@ -45,24 +44,22 @@ void empty_fields(rt::Table& table, const std::vector<std::string>& names) {
   });
 }
 
+}  // namespace
+
 void append_or_fail(rt::Table& table) {
   if (!table.append_blank()) throw rt::TableError(table.name() + ": cannot append a record");
 }
 
 int number_of(const rt::Table& table, std::string_view field) { return static_cast<int>(table.get(field).number()); }
 
-// The VAT letters of every declarant of the working folder, by declarant number.
-std::map<int, std::string> vat_letters_by_declarant() {
+std::map<int, std::string> letters_by_declarant(LetterField field) {
   std::map<int, std::string> letters;
   rt::Table declarants(folder_file("LIQEMPRE", "DBF"), rt::Access::Exclusive);
-  each_record(declarants,
-              [&] { letters[number_of(declarants, "NUMERO")] = rt::alltrim(declarants.get("IVA").text()); });
+  each_record(declarants, [&] {
+    letters[number_of(declarants, "NUMERO")] = rt::alltrim(declarants.get(declarant_field(field)).text());
+  });
   return letters;
 }
-
-bool files_monthly_vat(const std::string& letters) { return letters.starts_with('B') || letters.starts_with('C'); }
-
-}  // namespace
 
 std::string vat_letters_of_this_edition(std::string_view previous) {
   const auto has = [previous](char letter) { return previous.find(letter) != std::string_view::npos; };
@@ -82,33 +79,9 @@ void carry_declarants(rt::Table& fresh) {
   });
 }
 
-void carry_vat_compensation(rt::Table& fresh) {
-  if (!previous_exists("LIQ390")) return;
-  const auto letters = vat_letters_by_declarant();
-  each_previous_record("LIQ390", [&](rt::Table& annual) {
-    const rt::Value balance = annual.get("FINCOMP");
-    if (balance.number() == 0) return;
-    const int declarant = number_of(annual, "EMPRESA");
-    const auto found = letters.find(declarant);
-    const bool monthly = found != letters.end() && files_monthly_vat(found->second);
-    append_or_fail(fresh);
-    fresh.put("PERIODO", std::string(kEditionYear) + (monthly ? "01" : "1T"));
-    fresh.put("MODELO", "303");
-    fresh.put("EMPRESA", declarant);
-    fresh.put("COMPENANT", balance);
-  });
-}
-
-void carry_instalment_bases(rt::Table& fresh) {
-  if (!previous_exists("LIQSOCIE")) return;
-  const std::string third_instalment = previous_year() + "3";
-  each_previous_record("LIQSOCIE", [&](rt::Table& previous) {
-    if (!previous.get("PERIODO").text().starts_with(third_instalment) || previous.get("INGRESO").number() == 0) return;
-    append_or_fail(fresh);
-    fresh.put("PERIODO", std::string(kEditionYear) + "1P");
-    fresh.put("MODELO", "202");
-    for (const char* field : {"EMPRESA", "BASEANT", "CUOTAANT"}) fresh.put(field, previous.get(field));
-  });
+void carry_models(rt::Table& fresh, std::string_view table) {
+  for (const ModelEntry& model : catalogue().entries())
+    if (model.table == table && model.hooks.year_carry != nullptr) model.hooks.year_carry(fresh);
 }
 
 void carry_previous(rt::Table& fresh, std::string_view table, const std::vector<std::string>& emptied) {

@@ -2,13 +2,33 @@
 // What the start of a new edition carries over from the previous edition's tables
 // ("\TAXEL21\"), and the changes it makes to the records of a table it keeps or rebuilds.
 // Every routine works on a table this workstation has alone (opened exclusively).
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/table/table.h"
+#include "shell/model_catalogue.h"
 
 namespace taxelia::migration {
+
+// ---- what a model's carry-over stands on ----
+
+// Visits every record of a table in record order, the table positioned on it.
+void each_record(rt::Table& table, const std::function<void()>& visit);
+// The same over a previous-edition table, read while that edition's workstations may still
+// have it open.
+void each_previous_record(std::string_view table, const std::function<void(rt::Table&)>& visit);
+bool previous_exists(std::string_view table);
+// A blank record appended; rt::TableError when the table takes none.
+void append_or_fail(rt::Table& table);
+int number_of(const rt::Table& table, std::string_view field);
+// One field of obligation letters of every declarant of the working folder, trimmed, by
+// declarant number.
+std::map<int, std::string> letters_by_declarant(LetterField field);
+
+// ---- the tables ----
 
 // A declarant's VAT letters of the previous edition in this edition's scheme: with an "A" it
 // becomes "A", else with a "B" it becomes "C", else with a "C" it becomes "D"; other letters
@@ -18,13 +38,9 @@ std::string vat_letters_of_this_edition(std::string_view previous);
 // LIQEMPRE: every declarant of the previous edition, with the VAT letters converted and the
 // 190 state and working mark blank (last year's "printed" or "reserved" is not this year's).
 void carry_declarants(rt::Table& fresh);
-// LIQIVA: a 303 of the year's first period (the first month for the monthly VAT letters "B"
-// and "C", the first quarter otherwise) for every previous 390 with a balance to compensate
-// (FINCOMP), holding it in COMPENANT.
-void carry_vat_compensation(rt::Table& fresh);
-// LIQSOCIE: a 202 of the year's first instalment period for every previous-year third
-// instalment with an amount due, holding its BASEANT and CUOTAANT.
-void carry_instalment_bases(rt::Table& fresh);
+// A declaration table: what each model kept in it carries over from the previous edition (its
+// catalogue entry's year_carry), in the catalogue's order.
+void carry_models(rt::Table& fresh, std::string_view table);
 // The previous edition's table of that name appended, with the named fields emptied (0,
 // blanks) in every record: the amounts of last year do not belong to this one.
 void carry_previous(rt::Table& fresh, std::string_view table, const std::vector<std::string>& emptied);

@@ -56,6 +56,10 @@ Work previous(const char* table, std::vector<std::string> emptied) {
   return [table, emptied = std::move(emptied)](rt::Table& fresh) { carry_previous(fresh, table, emptied); };
 }
 
+Work models_of(const char* table) {
+  return [table](rt::Table& fresh) { carry_models(fresh, table); };
+}
+
 Work office_copy_or_previous(const char* table, std::vector<std::string> emptied) {
   return [table, emptied = std::move(emptied)](rt::Table& fresh) {
     carry_office_copy_or_previous(fresh, table, emptied);
@@ -86,8 +90,8 @@ const std::vector<Step>& steps() {
       {"LIQEMPRE", carry_declarants, fewer_fields_than(51)},
       {"LIQRETEN", {}, empty_or_narrow_bank},
       {"LIQFRACC", {}, empty_or_narrow_bank},
-      {"LIQIVA", carry_vat_compensation, {}},
-      {"LIQSOCIE", carry_instalment_bases, narrow_bank},
+      {"LIQIVA", models_of("LIQIVA"), {}},
+      {"LIQSOCIE", models_of("LIQSOCIE"), narrow_bank},
       {"LIQPERCE", previous("LIQPERCE", kPayeeAmounts), fields_other_than(53), OldTable::Appended,
        [](rt::Table&) { reset_190_states(); }, blank_header_records_of_this_year},
       {"LIQRETRI", {}, fields_other_than(11)},

@@ -65,6 +65,17 @@ std::string calls_of(const LetterRule& rule, const ObligationLetters& letters, b
   return {};
 }
 
+bool files_monthly(const MonthlyRule& rule, std::string_view letters) {
+  const auto any_of = [letters](std::string_view among) {
+    return std::ranges::any_of(letters, [among](char c) { return c != ' ' && among.find(c) != std::string_view::npos; });
+  };
+  return any_of(rule.monthly) && !any_of(rule.quarterly);
+}
+
+Period filing_period(const ModelEntry& model, std::string_view letters) {
+  return model.monthly && files_monthly(*model.monthly, letters) ? Period::Month : model.period;
+}
+
 void ModelCatalogue::add(std::span<const ModelEntry> entries) {
   for (const ModelEntry& entry : entries) {
     if (find(entry.code) != nullptr) throw std::logic_error("model " + std::string(entry.code) + " catalogued twice");
@@ -80,6 +91,13 @@ void ModelCatalogue::clear() { entries_.clear(); }
 const ModelEntry* ModelCatalogue::find(std::string_view code) const {
   const auto found = std::ranges::find(entries_, code, &ModelEntry::code);
   return found == entries_.end() ? nullptr : &*found;
+}
+
+std::vector<const ModelEntry*> ModelCatalogue::in_panel_order() const {
+  std::vector<const ModelEntry*> out;
+  for (const ModelEntry& entry : entries_) out.push_back(&entry);
+  std::ranges::stable_sort(out, {}, &ModelEntry::panel_order);
+  return out;
 }
 
 ModelCatalogue& catalogue() {

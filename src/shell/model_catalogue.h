@@ -10,9 +10,14 @@
 #include <string_view>
 #include <vector>
 
+namespace rt {
+class Table;
+}
+
 namespace taxelia {
 
 struct RecordLayout;      // output/record_layout.h
+struct ListFileLayout;    // output/list_file.h
 struct PaperForm;         // output/record_layout.h
 struct DeclarationEntry;  // declarants/entry_cycle.h
 
@@ -55,6 +60,16 @@ struct LetterRule {
 // each call (blank for Any/Always): one character per call.
 std::string calls_of(const LetterRule& rule, const ObligationLetters& letters, bool year_end);
 
+// Which declarants file a model by the month: those whose letters of the field hold one of the
+// monthly letters and none of the quarterly ones (a quarterly letter beside a monthly one keeps
+// the quarter: "BD" files the 303 quarterly).
+struct MonthlyRule {
+  LetterField field = LetterField::None;
+  std::string_view monthly{};
+  std::string_view quarterly{};
+};
+bool files_monthly(const MonthlyRule& rule, std::string_view letters);
+
 // A table that a model opens in a borrowed work area (4 or 6): one of its own, or one its
 // record reads.
 struct BorrowedTable {
@@ -73,6 +88,21 @@ struct Outputs {
   // Further lines the direct output's explanation shows from row 13 under the internet file's
   // (UTF-8; at most five).
   std::span<const std::string_view> internet_note{};
+};
+
+// Work the menus reach for a model beyond its entry and its record. A menu that finds none
+// says that the work is not available yet.
+struct Hooks {
+  // Print option 4: the withholding certificates of the model's payees or landlords.
+  void (*certificates)() = nullptr;
+  // Print option 5: the diskette of a model whose outputs go on one (MMODELO, MNUMERO set).
+  void (*diskette)() = nullptr;
+  // Maintenance option 5: what a declaration the period preparation creates takes over from
+  // the declarant's declaration of the period before (both records current in their tables).
+  void (*carry_over)(rt::Table& created, const rt::Table& previous) = nullptr;
+  // The start of a new edition: what the previous edition leaves in the model's declaration
+  // table (the new table, opened alone; the previous edition's tables read by name).
+  void (*year_carry)(rt::Table& fresh) = nullptr;
 };
 
 // How F_IMPP writes an amount of the model in electronic record mode: its width, and whether a
@@ -94,8 +124,8 @@ struct ModelEntry {
   Period period = Period::Quarter;
   bool annual = false;  // filed once a year, at the year's end, whatever its period key
   // The letters of a declarant that make it a monthly filer of the model (its period key is
-  // then the month's).
-  std::optional<LetterRule> monthly{};
+  // then the month's); every reader of a declarant's period goes through filing_period.
+  std::optional<MonthlyRule> monthly{};
   std::array<BorrowedTable, 2> borrows{};
   // The declaration's state is kept in the declarant record instead of a declaration table.
   bool state_in_declarant = false;
@@ -106,6 +136,9 @@ struct ModelEntry {
   bool passes_letter = false;
   // The letters that give the declarant a box of the model on the control panel.
   std::optional<LetterRule> panel{};
+  // The model's place in the office's list of models, which the control panel's forecast of
+  // forms follows (lower first).
+  int panel_order = 0;
   Outputs outputs{};
   RecordAmounts amounts{};
   void (*entry)() = nullptr;  // the entry routine (M111 ...); none yet: "not available"
@@ -113,8 +146,15 @@ struct ModelEntry {
   // whose letter is in MMODEL); none for a model whose entry is not built that way.
   DeclarationEntry (*declaration)() = nullptr;
   const RecordLayout* (*record)() = nullptr;   // the electronic record
+  // The record file of a list model: the declarant record and one detail record per line.
+  const ListFileLayout* (*record_file)() = nullptr;
   const PaperForm* (*paper_form)() = nullptr;  // the printed return's boxes
+  Hooks hooks{};
 };
+
+// The period a declarant whose letters (of the field of the model's monthly rule) are these
+// files the model for: the month for a monthly filer, the model's own period otherwise.
+Period filing_period(const ModelEntry& model, std::string_view letters);
 
 // The catalogue of the running program, in the order of the declaration menu.
 class ModelCatalogue {
@@ -125,6 +165,8 @@ class ModelCatalogue {
   void clear();
   const ModelEntry* find(std::string_view code) const;
   const std::vector<ModelEntry>& entries() const { return entries_; }
+  // The entries in the order of the office's list of models (panel_order).
+  std::vector<const ModelEntry*> in_panel_order() const;
 
  private:
   std::vector<ModelEntry> entries_;

@@ -21,20 +21,11 @@ rt::Screen& screen() { return rt::console().screen(); }
 
 constexpr int kRefusalCol = 40;  // where refusals are written on the message row
 
-// Whether a code is one of the office's models (MMENUMODEL, three characters each).
-bool offered(std::string_view code) {
-  const std::string& codes = vars().text("MMENUMODEL");
-  if (code.size() != 3) return false;
-  for (std::size_t pos = 0; pos + 3 <= codes.size(); pos += 3)
-    if (std::string_view(codes).substr(pos, 3) == code) return true;
-  return false;
-}
-
 // Why the code cannot be taken now (UTF-8), or nothing.
 std::optional<std::string_view> refusal(const std::string& code) {
   const std::string& option = vars().text("MOPCION");
   const ModelEntry* model = find_model(code);
-  if (!offered(code) || model == nullptr) return "¡ NO VALIDO !";
+  if (model == nullptr) return "¡ NO VALIDO !";
   if (option == "5" && !model->outputs.diskette) return "¡ NO VALIDO EN DISQUETE !";
   if ((option == "6" && !model->outputs.internet) || (option == "7" && !model->outputs.paper))
     return "¡ NO VALIDO EN ESTA MODALIDAD !";

@@ -18,7 +18,7 @@ void declare_program_globals() {
   // prompts' answers and the batch's choices.
   for (const char* name :
        {"MOPCION", "MMODELO", "MMODEL", "MPERIODO", "MCLASE", "MMENSAJE", "MMARCO", "MBORRAR", "M_SALTO", "MPASA",
-        "MCAMPOGET", "MMENUMODEL", "MMENUDECLA", "MNOMBRE", "MRETENCION", "MFRACCIONA", "MIVA", "MSOCIEDAD",
+        "MCAMPOGET", "MMENUDECLA", "MNOMBRE", "MRETENCION", "MFRACCIONA", "MIVA", "MSOCIEDAD",
         "MINTERNET", "M_COPIA", "M_COPIA_P", "MCORRECTO", "M_DISCO", "MFIN", "MESTADO", "MTITULO", "MORDEN", "MACABAR",
         "MIMPRESO", "MCLAVE", "MAMBITO", "MPERCENOM", "MELIMINA", "MLOCATEXTO", "MLOCASIGUE", "MCODIGOELE"})
     v.declare(name, std::string());

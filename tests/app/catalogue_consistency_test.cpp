@@ -1,7 +1,9 @@
 // The model catalogue checked against the edition's tables: every field an entry screen edits is
 // a field of its model's table wide enough for its picture, no two fields of a screen overlap
 // and each sits inside the 80x25 frame, every record piece that writes a field names one of the
-// table, and every page's pieces fill its length. A mistyped name among hundreds is caught.
+// table, and every page's pieces fill its length; a record file's records fill its length and
+// their pieces name fields of the tables they are written from. The batch lists the edition
+// installs are those of the catalogue's outputs. A mistyped name among hundreds is caught.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 
 #include "declarants/entry_cycle.h"
 #include "edition/table_registry.h"
+#include "output/list_file.h"
 #include "output/record_layout.h"
 #include "runtime/value/variables.h"
 #include "shell/model_catalogue.h"
@@ -77,23 +80,55 @@ void check_screens(const ModelEntry& model, const TableSpec& table, std::vector<
   }
 }
 
-void check_record(const ModelEntry& model, const TableSpec& table, std::vector<std::string>& problems) {
-  const RecordLayout* record = nullptr;
+// Every piece that writes a field names a field of the table of its kind.
+void check_pieces(std::string_view what, const std::vector<Piece>& pieces, const TableSpec& table,
+                  std::vector<std::string>& problems) {
+  for (const Piece& piece : pieces) {
+    if (!piece.from_field) continue;
+    const rt::FieldSpec* spec = field_of(table, piece.name);
+    const bool numeric = piece.kind == BoxKind::Count || piece.kind == BoxKind::Amount;
+    if (spec == nullptr || (spec->type == 'N') != numeric)
+      problems.push_back(std::string(what) + ": no " + (numeric ? "number" : "text") + " field " + piece.name + " in " +
+                         table.name);
+  }
+}
+
+// The layout a catalogue function builds; one that is refused when built is a problem.
+template <typename Layout>
+const Layout* built(const Layout* (*layout)(), std::vector<std::string>& problems) {
   try {
-    record = model.record();  // a page whose pieces do not fill it is refused when built
+    return layout();
   } catch (const std::logic_error& e) {
     problems.push_back(e.what());
-    return;
+    return nullptr;
   }
-  for (const Page& page : record->pages)
-    for (const Piece& piece : page.pieces) {
-      if (!piece.from_field) continue;
-      const rt::FieldSpec* spec = field_of(table, piece.name);
-      const bool numeric = piece.kind == BoxKind::Count || piece.kind == BoxKind::Amount;
-      if (spec == nullptr || (spec->type == 'N') != numeric)
-        problems.push_back(std::string(model.code) + " record: no " + (numeric ? "number" : "text") + " field " +
-                           piece.name + " in " + std::string(model.table));
-    }
+}
+
+void check_record(const ModelEntry& model, const TableSpec& table, std::vector<std::string>& problems) {
+  const RecordLayout* record = built(model.record, problems);  // a page its pieces do not fill is refused
+  if (record == nullptr) return;
+  for (const Page& page : record->pages) check_pieces(std::string(model.code) + " record", page.pieces, table, problems);
+}
+
+// A record file: the declarant record's fields are the declaration table's, a detail record's
+// those of the table it walks, which must be one the model borrows.
+void check_record_file(const ModelEntry& model, const TableSpec& table, std::vector<std::string>& problems) {
+  const ListFileLayout* file = built(model.record_file, problems);  // a record its pieces do not fill is refused
+  if (file == nullptr) return;
+  const std::string code(model.code);
+  if (file->length != kListRecordLength)
+    problems.push_back(code + " record file: records of " + std::to_string(file->length) + " characters");
+  check_pieces(code + " declarant record", file->declarant, table, problems);
+  for (std::size_t n = 0; n < file->details.size(); ++n) {
+    const std::string what = code + " detail record " + std::to_string(n + 1);
+    const std::string& alias = file->details[n].walk.alias;
+    const auto borrowed = std::ranges::find(model.borrows, alias, &BorrowedTable::alias);
+    const TableSpec* walked = borrowed == model.borrows.end() ? nullptr : find_table(borrowed->table);
+    if (walked == nullptr)
+      problems.push_back(what + ": walks " + alias + ", which the model does not borrow");
+    else
+      check_pieces(what, file->details[n].pieces, *walked, problems);
+  }
 }
 
 std::vector<std::string> problems_of(const ModelEntry& model) {
@@ -102,6 +137,7 @@ std::vector<std::string> problems_of(const ModelEntry& model) {
   if (table == nullptr) return {std::string(model.code) + ": no table " + std::string(model.table)};
   if (model.declaration != nullptr) check_screens(model, *table, problems);
   if (model.record != nullptr) check_record(model, *table, problems);
+  if (model.record_file != nullptr) check_record_file(model, *table, problems);
   return problems;
 }
 
@@ -151,6 +187,64 @@ TEST_F(CatalogueConsistency, AMistypedNameIsCaught) {
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(problems[0], "111 screen 3A MBANKO: no field BANKO in LIQRETEN");
   EXPECT_EQ(problems[1], "111 record: no number field INGCOMPLET in LIQRETEN");
+}
+
+// A copy of a list model with a record file whose detail record names a field its table lacks,
+// a record file that walks a table the model does not borrow, and one a record of which falls
+// short of the length.
+std::vector<Piece> padded(std::vector<Piece> pieces) {
+  pieces.push_back(filler(kListRecordLength - width_of(pieces)));
+  return pieces;
+}
+ListFileLayout payees_file(std::string alias, std::string field) {
+  const auto any = [](const rt::Table&) { return true; };
+  return {.model = "190",
+          .declarant = padded({tag("1"), tally_count("PERCEPTORES", 9)}),
+          .details = {{.walk = {.alias = std::move(alias), .from = [](const RecordContext&) { return std::string(); },
+                                .within = any},
+                       .pieces = padded({tag("2"), text_field(std::move(field), 9)})}}};
+}
+const ListFileLayout* mistyped_file() {
+  static const ListFileLayout file = checked(payees_file("PERCE", "NIFF"));
+  return &file;
+}
+const ListFileLayout* unborrowed_file() {
+  static const ListFileLayout file = checked(payees_file("TERCE", "NIF"));
+  return &file;
+}
+const ListFileLayout* short_file() {
+  static const ListFileLayout file = [] {
+    ListFileLayout f = payees_file("PERCE", "NIF");
+    f.details[0].pieces.pop_back();
+    return checked(std::move(f));
+  }();
+  return &file;
+}
+
+TEST_F(CatalogueConsistency, ARecordFileIsCheckedAgainstTheTablesItIsWrittenFrom) {
+  ModelEntry list = model_entry("190");
+  list.record_file = mistyped_file;
+  EXPECT_EQ(problems_of(list), std::vector<std::string>{"190 detail record 1: no text field NIFF in LIQPERCE"});
+  list.record_file = unborrowed_file;
+  EXPECT_EQ(problems_of(list), std::vector<std::string>{"190 detail record 1: walks TERCE, which the model does not borrow"});
+  list.record_file = short_file;
+  EXPECT_EQ(problems_of(list), std::vector<std::string>{
+                                   "record of model 190, detail record 1: pieces of 10 characters for a length of 500"});
+}
+
+// The edition's batch lists (PAPEL, INTER, DISCO and the model's code) are installed for every
+// model whose outputs are prepared in batches or go on magnetic media.
+TEST_F(CatalogueConsistency, EveryBatchedOutputHasItsBatchList) {
+  for (const ModelEntry& model : catalogue().entries()) {
+    const std::string code(model.code);
+    if (model.outputs.internet || model.outputs.paper) {
+      EXPECT_NE(find_table("PAPEL" + code), nullptr) << code;
+      EXPECT_NE(find_table("INTER" + code), nullptr) << code;
+    }
+    if (model.outputs.import_file || model.outputs.diskette) {
+      EXPECT_NE(find_table("DISCO" + code), nullptr) << code;
+    }
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "runtime/table/table_fixture.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
+#include "shell/menus.h"
 #include "shell/picker_fixture.h"
 
 namespace taxelia::testing {
@@ -353,6 +354,8 @@ TEST_F(EntryCycleTest, FinishingAsksHowToPresentByModel) {
       {"347", "¿ IMPRESION ? [ ]  [P] Preparar Internet / [I] Fichero BOE / [-] Pendiente"},
   };
   const auto stored = store_declaration(1000, "  ");
+  static int outputs = 0;
+  connect_routine("IMPDIREC", [] { ++outputs; });  // the direct output, counted
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
     vars().set("MMODELO", c.model);
@@ -361,8 +364,9 @@ TEST_F(EntryCycleTest, FinishingAsksHowToPresentByModel) {
     type("+");
     backend_.probe([&] { EXPECT_EQ(rt::rtrim(row(23).substr(4)), c.question); });
     type("p");
-    press(kEnter);  // the key the "not available yet" message waits for
+    const int before = outputs;
     EXPECT_TRUE(F_ACABA1());
+    EXPECT_EQ(outputs, before + 1);
     EXPECT_EQ(vars().text("MIMPRESO"), "P");
     EXPECT_EQ(field(stored, "ESTADO").text(), "- ");
     EXPECT_TRUE(lockable("LIQRETEN.DBF", stored));

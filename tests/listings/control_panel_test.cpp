@@ -29,6 +29,7 @@ TEST(ReturnsDue, EachLetterGivesItsBoxInThePanelsOrder) {
       {"capital income has no box", {.retencion = "EF"}, true, {}},
       {"instalments", {.fracciona = "AB"}, true, {"130", "131"}},
       {"one VAT return per variant letter", {.iva = "AC"}, false, {"303", "303"}},
+      {"monthly and quarterly VAT letters", {.iva = "BD"}, false, {"303", "303"}},
       {"VAT at the year's end", {.iva = "A"}, true, {"303", "390"}},
       {"VAT marks alone at the year's end", {.iva = "FG"}, true, {"390"}},
       {"VAT marks alone during the year", {.iva = "FG"}, false, {}},

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "declarants/entry_cycle.h"
+#include "models/vat/vat.h"
 #include "runtime/keys/keys.h"
 #include "runtime/printer/printer.h"
 #include "runtime/screen/console.h"
@@ -116,6 +118,45 @@ TEST_F(PrintMenuTest, ABatchShowsItsProgressAsItGoes) {
   };
   EXPECT_TRUE(was_shown("Contando Cantidad entre límites . . ."));
   EXPECT_TRUE(was_shown("GRABANDO DATOS EN FICHERO PUENTE -> 123221T.020"));
+}
+
+// The internet batch of the 303 takes each declarant's declaration under the period its entry
+// opened it for: the quarter for letters with A or D ("BD" too), the month for B or C alone.
+TEST_F(PrintMenuTest, TheVatBatchFindsEachReturnUnderThePeriodItsEntryOpened) {
+  const struct {
+    int number;
+    const char* letters;
+    const char* period;
+  } declarants[] = {{3, "BD", "221T"}, {4, "B", "2201"}, {7, "CD", "221T"}};
+  for (const auto& d : declarants) {
+    add_declarant(d.number, "DECLARANTE " + std::to_string(d.number));
+    rt::Table& t = table("EMPRESAS");
+    t.seek(rt::Value(d.number));
+    t.lock_record();
+    t.put("IVA", d.letters);
+    t.unlock();
+    vars().set("MIVA", d.letters);
+    const std::string entered = declaration_303().period;
+    EXPECT_EQ(entered, d.period) << d.letters;
+    rt::Table& vat = table("IVA");
+    ASSERT_TRUE(vat.append_blank());
+    vat.put("PERIODO", entered);
+    vat.put("MODELO", "303");
+    vat.put("EMPRESA", d.number);
+    vat.put("ESTADO", "- ");
+    vat.unlock();
+  }
+  keys("6303||");  // internet files, model 303, every declarant
+  backend_.probe([] { EXPECT_EQ(cells(23, 4, 33), "Declaraciones entre límites =   3"); });
+  keys("||");   // all three; earlier files kept
+  keys("|+");   // continue; marked
+  keys("--");
+  LIQIMPRE();
+  for (const auto& d : declarants)
+    EXPECT_TRUE(fs::exists(office_.root() / "AEAT" / "303" / ("303" + std::string(d.period) + ".00" + std::to_string(d.number))))
+        << d.letters;
+  rt::Table& vat = table("IVA");
+  for (vat.go_top(); !vat.eof(); vat.skip(1)) EXPECT_EQ(vat.get("ESTADO").text(), "+ ") << vat.get("EMPRESA").number();
 }
 
 TEST_F(PrintMenuTest, AMaximumBelowTheCountProducesTheFirstAndReleasesTheRest) {

@@ -23,7 +23,6 @@ class PickerTest : public ShellTest {
     v.set("MMEMTRIM", "1T");
     v.set("MMEMMES", "01");
     v.set("MMEMSOCI", "1P");
-    v.set("MMENUMODEL", "111115123130131132303202180190390347349");
     v.set("MOPCION", "1");
     v.set("MNUMERO", 0);
     v.set("MREGISLIS", 0);

@@ -18,6 +18,7 @@ std::span<const ModelEntry> annual_models() {
        .menu_choice = '3',
        .obligation = {LetterField::Retencion, "AB", Match::AnyLetter, true},
        .panel = LetterRule{LetterField::Retencion, "AB", Match::AnyLetter, true},
+       .panel_order = 10,
        .outputs = {.internet = true, .import_file = true}},
       // Annual, but filed with the key of the quarter it is filed in.
       {.code = "180",
@@ -29,6 +30,7 @@ std::span<const ModelEntry> annual_models() {
        .menu_choice = '3',
        .obligation = {LetterField::Retencion, "CD", Match::AnyLetter, true},
        .panel = LetterRule{LetterField::Retencion, "CD", Match::AnyLetter, true},
+       .panel_order = 9,
        .outputs = {.internet = true, .import_file = true}},
   }};
   return entries;

@@ -14,6 +14,7 @@ std::span<const ModelEntry> informative_models() {
        .annual = true,
        .borrows = {{{6, "LIQTERCE", "TERCE"}}},
        .menu_choice = '7',
+       .panel_order = 12,
        .outputs = {.internet = true, .import_file = true},
        .amounts = {.width = 16, .sign_place = true}},
       // Monthly for declarants with the VAT letter F.
@@ -21,9 +22,10 @@ std::span<const ModelEntry> informative_models() {
        .caption = "OPERACIONES INTRACOMUNITARIAS (349: DECLARACION)",
        .table = "LIQIVA",
        .area = 5,
-       .monthly = LetterRule{LetterField::Iva, "F", Match::AnyLetter},
+       .monthly = MonthlyRule{LetterField::Iva, "F"},
        .borrows = {{{6, "LIQOPERA", "OPERA"}}},
        .menu_choice = '8',
+       .panel_order = 13,
        .outputs = {.internet = true, .diskette = true}},
   }};
   return entries;

@@ -11,6 +11,10 @@ namespace taxelia {
 // The family's catalogue entries.
 std::span<const ModelEntry> instalment_models();
 
+// The start of a new edition: a 202 of the year's first instalment period for every
+// previous-year third instalment with an amount due, holding its BASEANT and CUOTAANT.
+void carry_instalment_bases(rt::Table& fresh);
+
 // Entry screens. They expect MNUMERO, the settings of the year and of the quarter (130, 131) or
 // of the corporate period (202), and the declarant record current in area 2; they set MMODELO
 // and MPERIODO.

@@ -9,8 +9,13 @@ namespace taxelia {
 // The family's catalogue entries.
 std::span<const ModelEntry> vat_models();
 
+// The start of a new edition: a 303 of the year's first period (the period its entry opens for
+// the declarant's letters) for every previous 390 with a balance to compensate (FINCOMP),
+// holding it in COMPENANT.
+void carry_vat_compensation(rt::Table& fresh);
+
 // The 303 of the declarant MNUMERO (its record current in area 2, its letters in MIVA): the
-// period is the quarter for the letters A and D, the month otherwise; the general regime's two
+// period is the quarter for the letters A and D, the month for B or C without them; the general regime's two
 // screens for A, B or C, the simplified regime's two for D (those of the fourth quarter in
 // 4T), then the result screen, the save, the refund prompt and the finishing question.
 DeclarationEntry declaration_303();

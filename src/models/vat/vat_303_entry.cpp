@@ -76,11 +76,10 @@ void ask_refund(rt::Table& declaration) {
 
 DeclarationEntry declaration_303() {
   using namespace vat303;
-  const std::string letters = rt::globals().text("MIVA");
-  const bool quarterly = letters.find_first_of("AD") != std::string::npos;
+  const ModelEntry& model = model_entry("303");
   DeclarationEntry entry{.model = "303",
-                         .period = period_key(quarterly ? Period::Quarter : Period::Month),
-                         .area = model_entry("303").area};
+                         .period = period_key(filing_period(model, rt::globals().text("MIVA"))),
+                         .area = model.area};
   entry.on_load = on_load;
   // A refund is asked again at every save: the one stored belongs to the result saved before.
   entry.on_save = [](rt::Table& table) { table.put("DEVOLUCIO", rt::Value(" ")); };

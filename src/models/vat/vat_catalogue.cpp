@@ -20,23 +20,25 @@ constexpr std::array<std::string_view, 5> kDraftNote{
 
 std::span<const ModelEntry> vat_models() {
   static const std::array<ModelEntry, 2> entries{{
-      // Quarterly for the VAT letters A and D, monthly for B and C (the first letter decides).
+      // Quarterly for the VAT letters A and D, monthly for B and C without either of them.
       {.code = "303",
        .caption = "I.V.A. (303: I.V.A.)",
        .table = "LIQIVA",
        .area = 5,
-       .monthly = LetterRule{LetterField::Iva, "BC", Match::AnyLetter},
+       .monthly = MonthlyRule{LetterField::Iva, "BC", "AD"},
        // The year's 390, which the last period's return of an exempt declarant carries: a
        // batch seeks each declarant's summary in its index instead of reading the table.
        .borrows = {{{6, "LIQ390", "LIQ390"}}},
        .menu_choice = '5',
        .obligation = {LetterField::Iva, "ABCD", Match::FirstLetter},
        .panel = LetterRule{LetterField::Iva, "ABCD", Match::EachLetter},
+       .panel_order = 7,
        .outputs = {.internet = true, .internet_note = kDraftNote},
        .amounts = {.width = 17},
        .entry = M303,
        .declaration = declaration_303,
-       .record = record_303},
+       .record = record_303,
+       .hooks = {.year_carry = carry_vat_compensation}},
       // Every declarant with VAT letters, exempt ones (G, H) too, at the year's end.
       {.code = "390",
        .caption = "I.V.A. (390: RESUMEN ANUAL)",
@@ -48,6 +50,7 @@ std::span<const ModelEntry> vat_models() {
        .menu_choice = '5',
        .obligation = {LetterField::Iva, "ABCDEFGH", Match::AnyLetter, true},
        .panel = LetterRule{LetterField::Iva, "ABCDEFGH", Match::AnyLetter, true},
+       .panel_order = 11,
        .outputs = {.internet = true},
        .amounts = {.width = 17},
        .entry = M390,

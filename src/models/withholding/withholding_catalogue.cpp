@@ -39,11 +39,11 @@ const PaperForm* form_123() {
   return &paper;
 }
 
-// A withholding return: filed for the quarter, or for the month by the declarants whose
-// withholding letter is the monthly one; run by choice 3 of the declaration menu once for each
-// of the declarant's letters calling for it, which it gets in MMODEL.
+// A withholding return of two letters, the quarterly one and the monthly one: filed for the
+// quarter, or for the month by the monthly letter; run by choice 3 of the declaration menu once
+// for each of the declarant's letters calling for it, which it gets in MMODEL.
 ModelEntry withholding(std::string_view code, std::string_view caption, std::string_view title,
-                       std::string_view monthly_title, std::string_view letters, std::string_view monthly_letter) {
+                       std::string_view monthly_title, std::string_view letters) {
   return {.code = code,
           .caption = caption,
           .title = title,
@@ -51,7 +51,7 @@ ModelEntry withholding(std::string_view code, std::string_view caption, std::str
           .table = "LIQRETEN",
           .area = 3,
           .period = Period::Quarter,
-          .monthly = LetterRule{LetterField::Retencion, monthly_letter, Match::AnyLetter},
+          .monthly = MonthlyRule{LetterField::Retencion, letters.substr(1, 1), letters.substr(0, 1)},
           .menu_choice = '3',
           .obligation = {LetterField::Retencion, letters, Match::EachLetter},
           .passes_letter = true,
@@ -65,16 +65,18 @@ std::span<const ModelEntry> withholding_models() {
   static const std::array<ModelEntry, 3> entries = [] {
     ModelEntry m111 = withholding("111", "RETENCIONES I.R.P.F. (111: TRABAJO Y ACTIV. ECONOMICAS)",
                                   "RETENCIONES IRPF (111: TRABAJ.,ACT.ECO. TRIMESTRAL)",
-                                  "RETENCIONES IRPF (111: TRABAJ.,ACT.ECO.    MENSUAL)", "AB", "B");
+                                  "RETENCIONES IRPF (111: TRABAJ.,ACT.ECO.    MENSUAL)", "AB");
     m111.panel = LetterRule{LetterField::Retencion, "AB", Match::EachLetter};
+    m111.panel_order = 1;
     m111.entry = M111;
     m111.declaration = declaration_111;
     m111.record = record_111;
 
     ModelEntry m115 = withholding("115", "RETENCIONES I.R.P.F. (115: ARRENDAMIENTOS DE INMUEBLES)",
                                   "RETENCIONES IRPF (115: ARRENDAMIENTOS DE INMUEBLES)",
-                                  "RETENCIONES IRPF (115: ARREND.INMUEBLES GRAN EMPRESA)", "CD", "D");
+                                  "RETENCIONES IRPF (115: ARREND.INMUEBLES GRAN EMPRESA)", "CD");
     m115.panel = LetterRule{LetterField::Retencion, "CD", Match::EachLetter};
+    m115.panel_order = 2;
     m115.outputs.paper = true;
     m115.entry = M115;
     m115.declaration = declaration_115;
@@ -83,7 +85,8 @@ std::span<const ModelEntry> withholding_models() {
 
     ModelEntry m123 = withholding("123", "RETENCIONES I.R.P.F. (123: CAPITAL MOBILIARIO)",
                                   "RETENCIONES IRPF (123: CAPITAL MOBILIARIO)",
-                                  "RETENCIONES IRPF (123: CAPITAL MOBILIARIO GRAN EMPRESA)", "EF", "F");
+                                  "RETENCIONES IRPF (123: CAPITAL MOBILIARIO GRAN EMPRESA)", "EF");
+    m123.panel_order = 3;
     m123.outputs.paper = true;
     m123.outputs.paper_prefix = "12301 ";
     m123.entry = M123;

@@ -58,8 +58,8 @@ DeclarationEntry withholding(std::string_view code, const char* template_key, st
                              Recalc routine) {
   const ModelEntry& model = model_entry(code);
   const std::string& letter = rt::globals().text("MMODEL");
-  const bool monthly = model.monthly && letter.size() == 1 && model.monthly->letters.find(letter.front()) != std::string_view::npos;
-  DeclarationEntry entry{.model = std::string(code), .period = period_key(monthly ? Period::Month : Period::Quarter),
+  const bool monthly = filing_period(model, letter) == Period::Month;
+  DeclarationEntry entry{.model = std::string(code), .period = period_key(filing_period(model, letter)),
                          .area = model.area};
   EntryScreen screen{.template_key = template_key,
                      .option = "1.3",

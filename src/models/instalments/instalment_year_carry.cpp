@@ -1,0 +1,23 @@
+// What a new edition carries into the 202: the bases of the previous year's third instalment.
+#include "models/instalments/instalments.h"
+
+#include "edition/edition.h"
+#include "shell/migration_carry.h"
+#include "shell/migration_files.h"
+
+namespace taxelia {
+
+void carry_instalment_bases(rt::Table& fresh) {
+  using namespace migration;
+  if (!previous_exists("LIQSOCIE")) return;
+  const std::string third_instalment = previous_year() + "3";
+  each_previous_record("LIQSOCIE", [&](rt::Table& previous) {
+    if (!previous.get("PERIODO").text().starts_with(third_instalment) || previous.get("INGRESO").number() == 0) return;
+    append_or_fail(fresh);
+    fresh.put("PERIODO", std::string(kEditionYear) + "1P");
+    fresh.put("MODELO", "202");
+    for (const char* field : {"EMPRESA", "BASEANT", "CUOTAANT"}) fresh.put(field, previous.get(field));
+  });
+}
+
+}  // namespace taxelia
