@@ -45,6 +45,12 @@ void write_model_record(const RecordLayout& layout) {
   areas().select(static_cast<int>(rt::globals().number("MAREA")));
 }
 
+void write_list_records(const ListFileLayout& layout) {
+  PrinterSink sink;
+  render_list_file(layout, current_record_context(), sink);
+  areas().select(static_cast<int>(rt::globals().number("MAREA")));
+}
+
 namespace {
 
 // Makes the folders of a file to be created, when missing; what went wrong, or nothing.

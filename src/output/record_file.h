@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/list_file.h"
 #include "output/record_layout.h"
 #include "shell/model_catalogue.h"
 
@@ -34,6 +35,11 @@ std::string agency_folder(std::string_view model);
 // Writes the electronic record of the declaration current in work area MAREA with the model's
 // record layout, at MCOL on the printer.
 void write_model_record(const RecordLayout& layout);
+// Writes the record file of a list model for the declarant current in the declarant area (its
+// declarant record reading the declaration current in work area MAREA), from MCOL on the
+// printer; each record ends a printer line. The same records serve the internet file and the
+// file for the agency's import program, which differ in their names.
+void write_list_records(const ListFileLayout& layout);
 
 // What goes around the record body in the file.
 struct RecordFrame {

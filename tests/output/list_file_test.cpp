@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "output/record_file.h"
 #include "runtime/text/strings.h"
 #include "shell/table_set.h"
+#include "support/file_bytes.h"
 #include "support/record_tables.h"
 #include "support/temp_folder.h"
 
@@ -83,6 +85,17 @@ TEST_F(ListFileTest, TheDeclarantRecordCountsAndSumsTheDetailRecordsWrittenUnder
                                "2PRIMERA             000001025" + std::string(10, ' ') + "\r\n" +
                                "2TERCERA             N00000050" + std::string(10, ' ') + "\r\n";
   EXPECT_EQ(file_of(1), expected);
+}
+
+// Written to its file through the printer, each record ends a line and nothing else is added.
+TEST_F(ListFileTest, TheFileHoldsTheRecordsAndNothingElse) {
+  const std::string expected = file_of(1);
+  rt::globals().declare("MAREA", kDeclarantArea);
+  rt::globals().declare("MOPCION", "6");
+  rt::globals().declare("MCOL", 0);
+  const std::filesystem::path file = folder_ / "9992022.001";
+  EXPECT_EQ(write_record_file(file.string(), {}, [] { write_list_records(layout()); }), "");
+  EXPECT_EQ(testing_support::file_bytes(file), expected);
 }
 
 TEST_F(ListFileTest, ADeclarantWithoutLinesGetsItsRecordWithZeroFigures) {
