@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "runtime/value/number.h"
 #include "shell/locking.h"
 
 namespace taxelia {
@@ -39,7 +40,11 @@ void render_details(const ListFileLayout& layout, const DetailRecord& detail, co
 
 void Tally::count(const DetailRecord& detail, const RecordContext& line) {
   ++records_;
-  for (const Sum& s : detail.sums) sums_[s.name] += s.value(line);
+  // Money is kept exact to the cent however many records add to it.
+  for (const Sum& s : detail.sums) {
+    double& sum = sums_[s.name];
+    sum = rt::round_half_away(sum + s.value(line), 2);
+  }
 }
 
 double Tally::sum(std::string_view name) const {
