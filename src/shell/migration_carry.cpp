@@ -41,12 +41,15 @@ void empty_fields(rt::Table& table, const std::vector<std::string>& names) {
     positions.push_back(pos);
   }
   each_record(table, [&] {
-    for (std::size_t pos : positions) table.put(pos, empty_value(table.field(pos)));
+    std::string record(table.record());
+    for (std::size_t pos : positions) table.fill(record, pos, empty_value(table.field(pos)));
+    table.write_record(record);
   });
 }
 
-void append_or_fail(rt::Table& table) {
-  if (!table.append_blank()) throw rt::TableError(table.name() + ": cannot append a record");
+// Appends a record whole, its key with it.
+void append_or_fail(rt::Table& table, const std::string& record) {
+  if (!table.append_record(record)) throw rt::TableError(table.name() + ": cannot append a record");
 }
 
 int number_of(const rt::Table& table, std::string_view field) { return static_cast<int>(table.get(field).number()); }
@@ -76,9 +79,11 @@ void carry_declarants(rt::Table& fresh) {
   if (!previous_exists("LIQEMPRE")) return;
   rt::append_from(fresh, previous_table("LIQEMPRE"));
   each_record(fresh, [&] {
-    fresh.put("IVA", vat_letters_of_this_edition(fresh.get("IVA").text()));
-    fresh.put("ESTADO", "");
-    fresh.put("CARACTER", "");
+    std::string record(fresh.record());
+    fresh.fill(record, "IVA", vat_letters_of_this_edition(fresh.get("IVA").text()));
+    fresh.fill(record, "ESTADO", "");
+    fresh.fill(record, "CARACTER", "");
+    fresh.write_record(record);
   });
 }
 
@@ -91,11 +96,10 @@ void carry_vat_compensation(rt::Table& fresh) {
     const int declarant = number_of(annual, "EMPRESA");
     const auto found = letters.find(declarant);
     const bool monthly = found != letters.end() && files_monthly_vat(found->second);
-    append_or_fail(fresh);
-    fresh.put("PERIODO", std::string(kEditionYear) + (monthly ? "01" : "1T"));
-    fresh.put("MODELO", "303");
-    fresh.put("EMPRESA", declarant);
-    fresh.put("COMPENANT", balance);
+    append_or_fail(fresh, fresh.new_record({{"PERIODO", std::string(kEditionYear) + (monthly ? "01" : "1T")},
+                                            {"MODELO", "303"},
+                                            {"EMPRESA", declarant},
+                                            {"COMPENANT", balance}}));
   });
 }
 
@@ -104,10 +108,11 @@ void carry_instalment_bases(rt::Table& fresh) {
   const std::string third_instalment = previous_year() + "3";
   each_previous_record("LIQSOCIE", [&](rt::Table& previous) {
     if (!previous.get("PERIODO").text().starts_with(third_instalment) || previous.get("INGRESO").number() == 0) return;
-    append_or_fail(fresh);
-    fresh.put("PERIODO", std::string(kEditionYear) + "1P");
-    fresh.put("MODELO", "202");
-    for (const char* field : {"EMPRESA", "BASEANT", "CUOTAANT"}) fresh.put(field, previous.get(field));
+    append_or_fail(fresh, fresh.new_record({{"PERIODO", std::string(kEditionYear) + "1P"},
+                                            {"MODELO", "202"},
+                                            {"EMPRESA", previous.get("EMPRESA")},
+                                            {"BASEANT", previous.get("BASEANT")},
+                                            {"CUOTAANT", previous.get("CUOTAANT")}}));
   });
 }
 
@@ -134,8 +139,10 @@ void reset_190_states() {
 void blank_header_records(rt::Table& table) {
   each_record(table, [&] {
     if (number_of(table, "NUMERO") != 0) return;
-    table.put("NOMBRE", "");
-    table.put("NIF", "");
+    std::string record(table.record());
+    table.fill(record, "NOMBRE", "");
+    table.fill(record, "NIF", "");
+    table.write_record(record);
   });
 }
 
