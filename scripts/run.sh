@@ -17,9 +17,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target taxelia papelliq
 if [ "$lay" = "demo" ] && [ ! -d "$office" ]; then
   # Laid aside and moved into place whole, so an interrupted laying is simply done again.
-  rm -rf "$office.new"
-  build/taxelia demo "$office.new"
-  mv "$office.new" "$office"
+  build/taxelia demo "$office"
 elif [ ! -e "$office/LIQTEXTO.DBF" ]; then
   build/taxelia install "$office"
 fi

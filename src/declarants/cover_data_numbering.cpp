@@ -67,9 +67,7 @@ std::string create_declarant(int asked) {
   } else if (declarants.seek(rt::Value(number))) {
     return rt::cp("  ¡ YA EXISTE ESTE NUMERO !");
   }
-  ADDREC(0);
-  declarants.put("NUMERO", number);
-  declarants.put("CARACTER", rt::Value("R "));
+  ADDREC(0, declarants.new_record({{"NUMERO", rt::Value(number)}, {"CARACTER", rt::Value("R ")}}));
   hold("declarant", release_declarant);
   vars().set("MNUMERO", number);
   vars().set("MREGISLIS", static_cast<double>(declarants.recno()));

@@ -73,20 +73,22 @@ void load_cover_data(const rt::Table& declarants) {
 }
 
 void store_cover_data(rt::Table& declarants) {
-  for (const char* field : kPlainFields) declarants.put(field, vars().get(working_name(field)));
-  declarants.put("NIF", vars().get("MDECLANIF"));
+  std::string record(declarants.record());
+  for (const char* field : kPlainFields) declarants.fill(record, field, vars().get(working_name(field)));
+  declarants.fill(record, "NIF", vars().get("MDECLANIF"));
 
   std::string account;
   for (const auto& part : kAccountParts) account += rt::padr(vars().text(part.var), part.width);
-  declarants.put("BANCO", account);
+  declarants.fill(record, "BANCO", account);
 
   for (const auto& lines : kLines) {
     for (std::size_t field = 0; field < lines.width; ++field) {
       const rt::List& values = vars().get(lines.lists[field]).list();
       for (int line = 1; line <= lines.count; ++line)
-        declarants.put(position(lines, line, field), values[static_cast<std::size_t>(line - 1)]);
+        declarants.fill(record, position(lines, line, field), values[static_cast<std::size_t>(line - 1)]);
     }
   }
+  declarants.write_record(record);
 }
 
 }  // namespace taxelia

@@ -20,7 +20,7 @@ inline constexpr int kRepresentatives = 3;
 // characters ("1234567L" -> "01234567L"); a blank one stays blank.
 void load_cover_data(const rt::Table& declarants);
 
-// Writes the working copies into the current record, which the caller has locked.
+// Writes the working copies into the current record, which the caller has locked, in one write.
 void store_cover_data(rt::Table& declarants);
 
 }  // namespace taxelia

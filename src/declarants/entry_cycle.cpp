@@ -61,12 +61,13 @@ bool run_screen(const EntryScreen& screen, bool last, bool& edited) {
 
 void save(const DeclarationEntry& entry) {
   auto& v = vars();
-  const auto recno = lock_declaration(entry.period, entry.model, static_cast<int>(v.number("MNUMERO")),
-                                      static_cast<std::uint32_t>(v.number("MREGIS")));
+  const rt::Table& table = areas().current();
+  const auto recno = save_declaration(entry.period, entry.model, static_cast<int>(v.number("MNUMERO")),
+                                      static_cast<std::uint32_t>(v.number("MREGIS")), [&](std::string& record) {
+                                        fill_working_copies(table, record, entry.renamed);
+                                        if (entry.on_save) entry.on_save(table, record);
+                                      });
   v.set("MREGIS", static_cast<double>(recno));
-  rt::Table& table = areas().current();
-  store_working_copies(table, entry.renamed);
-  if (entry.on_save) entry.on_save(table);
   flush_if_asked();
 }
 

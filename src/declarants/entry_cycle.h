@@ -11,9 +11,9 @@
 //      "-" leaves; Esc (F_ESCAPE) leaves at any moment. After an editing pass of the last screen
 //      the electronic code of an earlier return is asked when MNUMEROING is filled;
 //   4. a blank MNUMEROING leaves MCODIGOELE blank;
-//   5. only when an editing pass ran (or the model asks for it): the record written back under
-//      its lock (appended when it is new; see lock_declaration()) and the finishing question
-//      F_ACABA1 asked.
+//   5. only when an editing pass ran (or the model asks for it): the record written back whole
+//      under its lock, unfinished (appended when it is new; see save_declaration()), and the
+//      finishing question F_ACABA1 asked.
 //
 // A model's entry routine declares its declaration and runs it, for instance:
 //
@@ -90,7 +90,8 @@ struct DeclarationEntry {
   std::vector<EntryScreen> screens{};
   std::vector<WorkingName> renamed{};         // working copies not named M + field
   std::function<void()> on_load{};            // after the working copies are loaded
-  std::function<void(rt::Table&)> on_save{};  // after they are written (record locked)
+  // Fills the model's own fields into the record being saved, after the working copies.
+  std::function<void(const rt::Table&, std::string& record)> on_save{};
   std::function<void()> after_save{};         // before "¿ ACABAR ?"
   // Whether the declaration is written even when no editing pass ran (figures brought in from
   // elsewhere at load). Empty: only after an editing pass.

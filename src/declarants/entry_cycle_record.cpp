@@ -71,35 +71,43 @@ void load_working_copies(const rt::Table& table, const std::vector<WorkingName>&
   }
 }
 
-void store_working_copies(rt::Table& table, const std::vector<WorkingName>& renamed) {
+void fill_working_copies(const rt::Table& table, std::string& record, const std::vector<WorkingName>& renamed) {
   const auto& vars = rt::globals();
   for (std::size_t pos = 1; pos <= table.field_count(); ++pos) {
     const std::string& name = table.field(pos).name;
-    if (has_working_copy(name)) table.put(pos, vars.get(working_name(name, renamed)));
+    if (has_working_copy(name)) table.fill(record, pos, vars.get(working_name(name, renamed)));
   }
 }
 
-std::uint32_t lock_declaration(std::string_view period, std::string_view model, int declarant,
-                               std::uint32_t known) {
+std::uint32_t save_declaration(std::string_view period, std::string_view model, int declarant, std::uint32_t known,
+                               const ComposeRecord& compose) {
   const std::string key = declaration_key(period, model, declarant);
   const DeclarantLock declarant_lock(declarant);
   rt::Table& table = areas().current();
+  const auto write_whole = [&] {
+    std::string record(table.record());
+    table.fill(record, "ESTADO", rt::Value("  "));
+    compose(record);
+    table.write_record(record);
+    return table.recno();
+  };
   if (known != 0) {
     table.go_to(known);
     if (!table.eof()) {
       RECLOCK(0);
-      if (holds(table, key)) return known;  // still the record the screen was loaded from
-      table.unlock();                       // deleted meanwhile: look again
+      if (holds(table, key)) return write_whole();  // still the record the screen was loaded from
+      table.unlock();                               // deleted meanwhile: look again
     }
   }
   if (find_declaration(table, key) != 0) {
     RECLOCK(0);
-    return table.recno();
+    return write_whole();
   }
-  ADDREC(0);
-  table.put("PERIODO", rt::Value(std::string(period)));
-  table.put("MODELO", rt::Value(std::string(model)));
-  table.put("EMPRESA", rt::Value(declarant));
+  std::string record = table.new_record({{"PERIODO", rt::Value(std::string(period))},
+                                         {"MODELO", rt::Value(std::string(model))},
+                                         {"EMPRESA", rt::Value(declarant)}});
+  compose(record);
+  ADDREC(0, record);
   return table.recno();
 }
 

@@ -2,6 +2,7 @@
 // The declaration record behind an entry screen: found by its key, mirrored in the working
 // copies M + field name while the screen is on, and written back under its lock.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,21 +26,26 @@ std::string declaration_key(std::string_view period, std::string_view model, int
 // then on the empty record past the last one, whose fields read blank or zero.
 std::uint32_t find_declaration(rt::Table& table, const std::string& key);
 
-// Copies every field of the current record into its working copy, and the working copies back
-// into the record (which must be locked). The key fields PERIODO, MODELO and EMPRESA have no
-// working copy (MPERIODO, MMODELO and MNUMERO hold the key), nor has the state ESTADO, which
-// only the finishing question decides.
+// Copies every field of the current record into its working copy; fills the working copies
+// into a record's bytes being assembled for a save. The key fields PERIODO, MODELO and EMPRESA
+// have no working copy (MPERIODO, MMODELO and MNUMERO hold the key), nor has the state ESTADO,
+// which only the finishing question decides.
 void load_working_copies(const rt::Table& table, const std::vector<WorkingName>& renamed = {});
-void store_working_copies(rt::Table& table, const std::vector<WorkingName>& renamed = {});
+void fill_working_copies(const rt::Table& table, std::string& record, const std::vector<WorkingName>& renamed = {});
 
-// Makes the declaration current and locked in the selected declaration table, ready to be
-// written, and returns its record number: the record `known` while it still holds this
-// declaration; otherwise the record a look-up made now finds; otherwise a new record appended
-// with its key fields set. The look-up and the append happen under the declarant's record lock,
-// which every routine that creates a declarant's declarations takes (the period preparation
-// locks the declarant while it creates them), so a declaration that another workstation created
-// after the screen was loaded is updated, never appended a second time with the same key.
-std::uint32_t lock_declaration(std::string_view period, std::string_view model, int declarant,
-                               std::uint32_t known);
+// Fills a declaration's fields into its record's bytes.
+using ComposeRecord = std::function<void(std::string& record)>;
+
+// Saves the declaration in the selected declaration table and leaves it current and locked:
+// its record is `compose`d from what it holds (with ESTADO two blanks: unfinished until the
+// finishing question says otherwise) and written whole in one write. The record is the one
+// `known` while it still holds this declaration; otherwise the record a look-up made now
+// finds; otherwise a new record, appended whole with its key fields. The look-up and the append
+// happen under the declarant's record lock, which every routine that creates a declarant's
+// declarations takes (the period preparation locks the declarant while it creates them), so a
+// declaration that another workstation created after the screen was loaded is updated, never
+// appended a second time with the same key. Returns its record number.
+std::uint32_t save_declaration(std::string_view period, std::string_view model, int declarant, std::uint32_t known,
+                               const ComposeRecord& compose);
 
 }  // namespace taxelia

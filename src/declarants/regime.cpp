@@ -98,10 +98,12 @@ void save_letters() {
   rt::Table& declarants = areas().current();
   declarants.go_to(static_cast<std::uint32_t>(vars().number("MREGISLIS")));
   RECLOCK(0);
+  std::string record(declarants.record());
   for (std::size_t k = 0; k < kLetters.size(); ++k) {
-    declarants.put(kLetters[k].field, letters[k]);
+    declarants.fill(record, kLetters[k].field, letters[k]);
     vars().set(kLetters[k].global, letters[k]);
   }
+  declarants.write_record(record);
   declarants.unlock();
 }
 

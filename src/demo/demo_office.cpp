@@ -1,6 +1,11 @@
 #include "demo/demo_office.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <initializer_list>
@@ -214,32 +219,79 @@ bool empty_or_missing(const fs::path& folder) {
   return fs::is_directory(folder, ec) && fs::is_empty(folder, ec);
 }
 
+// The office is laid in a hidden folder beside its own, named after it and the laying program
+// (".TAXEL22.demo-<pid>"), and moved into place whole: an office folder is never seen half laid.
+constexpr std::string_view kLayingMark = ".demo-";
+
+fs::path laying_folder(const fs::path& folder) {
+  return folder.parent_path() / ("." + folder.filename().string() + std::string(kLayingMark) + std::to_string(::getpid()));
+}
+
+// Removes what a laying of the same office that was stopped left beside it (its program is gone).
+void remove_stopped_layings(const fs::path& folder) {
+  const std::string prefix = "." + folder.filename().string() + std::string(kLayingMark);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix) || name.size() == prefix.size()) continue;
+    const std::string pid = name.substr(prefix.size());
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) == 0 || errno == EPERM) continue;  // still laying
+    fs::remove_all(entry.path(), ec);
+  }
+}
+
+// Forces a folder's names to disk.
+void sync_folder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+void lay_into(const fs::path& folder, const DemoOffice& demo) {
+  std::string error;
+  if (!install_edition(folder, error)) throw std::runtime_error(error);
+  rt::set_working_folder(folder);
+  migrate_edition();
+  rt::Variables settings = settings_template();
+  settings.set("MMEMTRIM", std::to_string(kCurrentQuarter) + "T");
+  settings.set("MMEMMES", std::to_string(kCurrentMonth));
+  settings.set("MMEMSOCI", std::to_string(kCurrentInstalment) + "P");
+  // The template with the demo's period, which the first start takes as the settings file.
+  if (!rt::save_memfile(folder / "LIQMEMOR.RES", settings, "MMEM", error)) throw std::runtime_error(error);
+  Generator(folder, demo).run();
+  sync_folder(folder);
+}
+
 }  // namespace
 
-bool lay_demo_office(const fs::path& folder, const DemoOffice& demo, std::string& error) {
+bool lay_demo_office(const fs::path& given, const DemoOffice& demo, std::string& error) {
   if (demo.declarants < 1 || demo.declarants > 998) {
     error = "a demo office holds 1 to 998 declarants";
     return false;
   }
+  fs::path folder = fs::absolute(given).lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path();
   if (!empty_or_missing(folder)) {
-    error = "the folder " + folder.string() + " is not empty; a demo office is laid into a new folder";
+    error = "the folder " + given.string() + " is not empty; a demo office is laid into a new folder";
     return false;
   }
-  if (!install_edition(folder, error)) return false;
+  const fs::path laying = laying_folder(folder);
+  std::error_code ec;
   try {
-    rt::set_working_folder(folder);
-    migrate_edition();
-    rt::Variables settings = settings_template();
-    settings.set("MMEMTRIM", std::to_string(kCurrentQuarter) + "T");
-    settings.set("MMEMMES", std::to_string(kCurrentMonth));
-    settings.set("MMEMSOCI", std::to_string(kCurrentInstalment) + "P");
-    // The template with the demo's period, which the first start takes as the settings file.
-    if (!rt::save_memfile(rt::working_folder() / "LIQMEMOR.RES", settings, "MMEM", error)) return false;
-    Generator(rt::working_folder(), demo).run();
+    fs::create_directories(folder.parent_path());
+    remove_stopped_layings(folder);
+    fs::remove_all(laying);
+    lay_into(laying, demo);
+    fs::rename(laying, folder);  // over an empty folder, or where there was none
+    sync_folder(folder.parent_path());
   } catch (const std::exception& e) {
+    fs::remove_all(laying, ec);
     error = std::string("the demo office could not be laid: ") + e.what();
     return false;
   }
+  rt::set_working_folder(folder);
   return true;
 }
 

@@ -24,7 +24,9 @@ struct DemoOffice {
 };
 
 // Lays the demo office into folder, which must not exist or be empty (an office is never
-// written over). False with the reason in error.
+// written over). The office is laid in a hidden folder beside it and moved into place when
+// complete, so a laying that is stopped leaves no office (what it left aside is removed by the
+// next laying of the same folder). False with the reason in error.
 [[nodiscard]] bool lay_demo_office(const std::filesystem::path& folder, const DemoOffice& demo, std::string& error);
 
 }  // namespace taxelia

@@ -37,9 +37,8 @@ void write_screen_texts(const std::filesystem::path& path, const std::vector<Scr
   write_empty_table(table_spec("LIQTEXTO"), path);
   rt::Table texts(path, rt::Access::Exclusive);
   for (const auto& record : records) {
-    if (!texts.append_blank()) throw rt::TableError(texts.name() + ": cannot append a record");
-    texts.put("CLAVE", record.clave);
-    texts.put("TEXTO", record.texto);
+    if (!texts.append_record(texts.new_record({{"CLAVE", record.clave}, {"TEXTO", record.texto}})))
+      throw rt::TableError(texts.name() + ": cannot append a record");
   }
   texts.flush();
 }

@@ -47,7 +47,7 @@ bool apply(bool changed) {
 void edit_configuration() {
   auto& v = vars();
   v.declare("MSUENA", v.text("MMEMAVISO").find(kBell) != std::string::npos ? "+" : "-");
-  run_settings_screen({
+  const bool accepted = run_settings_screen({
       .caption = " 4.3.- CONFIGURACIONES ",
       .labels = {{7, "Fecha de Trabajo   : "},
                  {9, "Tamaño de Página   :    (72/66)"},
@@ -67,6 +67,7 @@ void edit_configuration() {
       .after_pass = apply,
   });
   v.erase("MSUENA");
+  if (!accepted) return;
   v.set("MMEMCURSOR", v.number("MCURSOR"));
   store_settings(kSettings);
 }

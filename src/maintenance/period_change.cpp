@@ -51,7 +51,7 @@ bool recompute_settings(bool) {
 
 void change_period() {
   take_working_values();
-  run_settings_screen({
+  const bool accepted = run_settings_screen({
       .caption = " 4.4.- CAMBIO DE PERIODO ",
       .labels = {{8, "Ejercicio Actual   : "},
                  {10, "Trimestre   \"      : "},
@@ -65,7 +65,7 @@ void change_period() {
   });
   vars().erase("MEJER");
   for (const PeriodPart& part : kParts) vars().erase(part.working);
-  store_settings({"MMEMEJER", "MMEMTRIM", "MMEMMES", "MMEMSOCI"});
+  if (accepted) store_settings({"MMEMEJER", "MMEMTRIM", "MMEMMES", "MMEMSOCI"});
 }
 
 }  // namespace taxelia

@@ -2,7 +2,9 @@
 // The screens that edit settings (configuration, change of period): labels at column 21 and
 // fields at column 42 under a caption, first only shown, then "¿ CORRECTO ?  [ ]  [+] Revisar"
 // asked until the operator accepts what is shown with a blank answer; "+" lets the fields be
-// revised. A value a field does not accept rings the bell and keeps the cursor there.
+// revised. A value a field does not accept rings the bell, says on the message row what the
+// field accepts and keeps the cursor there. Esc, at the question or in a field, leaves the
+// screen with everything as it was before it.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -33,7 +35,8 @@ struct SettingsScreen {
   std::function<bool(bool changed)> after_pass;
 };
 
-void run_settings_screen(const SettingsScreen& screen);
+// True when the operator accepted what is shown; false when left with Esc.
+[[nodiscard]] bool run_settings_screen(const SettingsScreen& screen);
 
 // Keeps the named settings in the settings file with this workstation's values (the others as
 // the file holds them); when the file cannot be written the operator is told why.

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "output/record_file.h"
+#include "runtime/printer/complete_file.h"
 #include "runtime/system/paths.h"
 #include "runtime/table/transfer.h"
 #include "runtime/text/cp850.h"
@@ -83,7 +84,12 @@ void finish_batch_list() {
   rt::Table* list = areas().table(kListArea);
   if (list == nullptr) return;
   const std::string name = areas().alias(kListArea);
-  if (name.starts_with("PAPEL")) rt::copy_sdf(*list, rt::dos_path(name + ".BAT"));
+  if (name.starts_with("PAPEL")) {
+    const std::string command_file = name + ".BAT";
+    std::string failure;
+    if (!rt::write_complete_file(rt::dos_path(command_file), rt::sdf_text(*list), failure))
+      notice("NO SE HA PODIDO GRABAR " + command_file + " : " + failure, kMessageCol);
+  }
   areas().close(kListArea);
 }
 

@@ -1,8 +1,9 @@
 #include "paper/error_file.h"
 
-#include <fstream>
+#include <string>
 #include <system_error>
 
+#include "runtime/printer/complete_file.h"
 #include "runtime/system/paths.h"
 
 namespace taxelia {
@@ -19,14 +20,9 @@ bool write_error_file(const fs::path& file, const std::vector<std::string>& line
     failure = "could not create the folder " + file.parent_path().string() + ": " + ec.message();
     return false;
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines) out << line << "\r\n";
-  out.close();
-  if (!out) {
-    failure = "could not write " + file.string();
-    return false;
-  }
-  return true;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return rt::write_complete_file(file, text, failure);
 }
 
 bool remove_error_file(const fs::path& file, std::string& failure) {

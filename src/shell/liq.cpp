@@ -62,6 +62,8 @@ void apply_cursor_shape() {
 void connect_devices() {
   rt::set_command_hooks([] { rt::console().suspend(); }, [] { rt::console().resume(); });
   rt::printer().set_resolver([](std::string_view name) { return rt::creation_path(name); });
+  rt::getlist().set_date_refusal(
+      [] { warn(rt::cp("¡ FECHA INEXISTENTE !  Escriba un día del calendario (dd-mm-aa)")); });
 }
 
 void start_up() {

@@ -23,7 +23,7 @@ rt::WorkAreas& areas() {
 }
 
 bool RECLOCK(double seconds) { return rt::reclock(areas(), seconds, key_pressed); }
-bool ADDREC(double seconds) { return rt::addrec(areas(), seconds, key_pressed); }
+bool ADDREC(double seconds, std::string_view record) { return rt::addrec(areas(), seconds, key_pressed, record); }
 bool FILLOCK(double seconds) { return rt::fillock(areas(), seconds, key_pressed); }
 
 bool lock_or_leave(std::string_view waiting) {

@@ -14,7 +14,8 @@ rt::WorkAreas& areas();
 
 // Retried for `seconds` (0 = for ever); see the routines' rules in runtime/table/retry.h.
 bool RECLOCK(double seconds = 2);
-bool ADDREC(double seconds = 2);
+// ADDREC appends a blank record, or the record given whole (key and fields in one write).
+bool ADDREC(double seconds = 2, std::string_view record = {});
 bool FILLOCK(double seconds = 2);
 // RECLOCK(0) for a wait the operator may end: while another workstation holds the current
 // record, `waiting` stands on the message row (what was there comes back after); Esc gives

@@ -40,14 +40,16 @@ void empty_fields(rt::Table& table, const std::vector<std::string>& names) {
     positions.push_back(pos);
   }
   each_record(table, [&] {
-    for (std::size_t pos : positions) table.put(pos, empty_value(table.field(pos)));
+    std::string record(table.record());
+    for (std::size_t pos : positions) table.fill(record, pos, empty_value(table.field(pos)));
+    table.write_record(record);
   });
 }
 
 }  // namespace
 
-void append_or_fail(rt::Table& table) {
-  if (!table.append_blank()) throw rt::TableError(table.name() + ": cannot append a record");
+void append_or_fail(rt::Table& table, const std::string& record) {
+  if (!table.append_record(record)) throw rt::TableError(table.name() + ": cannot append a record");
 }
 
 int number_of(const rt::Table& table, std::string_view field) { return static_cast<int>(table.get(field).number()); }
@@ -73,9 +75,11 @@ void carry_declarants(rt::Table& fresh) {
   if (!previous_exists("LIQEMPRE")) return;
   rt::append_from(fresh, previous_table("LIQEMPRE"));
   each_record(fresh, [&] {
-    fresh.put("IVA", vat_letters_of_this_edition(fresh.get("IVA").text()));
-    fresh.put("ESTADO", "");
-    fresh.put("CARACTER", "");
+    std::string record(fresh.record());
+    fresh.fill(record, "IVA", vat_letters_of_this_edition(fresh.get("IVA").text()));
+    fresh.fill(record, "ESTADO", "");
+    fresh.fill(record, "CARACTER", "");
+    fresh.write_record(record);
   });
 }
 
@@ -107,8 +111,10 @@ void reset_190_states() {
 void blank_header_records(rt::Table& table) {
   each_record(table, [&] {
     if (number_of(table, "NUMERO") != 0) return;
-    table.put("NOMBRE", "");
-    table.put("NIF", "");
+    std::string record(table.record());
+    table.fill(record, "NOMBRE", "");
+    table.fill(record, "NIF", "");
+    table.write_record(record);
   });
 }
 

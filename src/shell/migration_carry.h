@@ -21,8 +21,8 @@ void each_record(rt::Table& table, const std::function<void()>& visit);
 // have it open.
 void each_previous_record(std::string_view table, const std::function<void(rt::Table&)>& visit);
 bool previous_exists(std::string_view table);
-// A blank record appended; rt::TableError when the table takes none.
-void append_or_fail(rt::Table& table);
+// A record appended whole, its key with it; rt::TableError when the table takes none.
+void append_or_fail(rt::Table& table, const std::string& record);
 int number_of(const rt::Table& table, std::string_view field);
 // One field of obligation letters of every declarant of the working folder, trimmed, by
 // declarant number.

@@ -26,11 +26,13 @@ class SettingsError : public std::runtime_error {
 };
 
 // Start-up: the defaults MMEMIMPWIN "+", MMEMDIRWIN "C:\WINDOWS\NOTEPAD" (40 characters) and
-// MMEMDOS "+"; the template and replacement moves; the file's variables added to the globals
-// (overwriting those defaults); MMEMEJER forced to the edition's year. Files are found whatever
-// the case of their names. A replacement that cannot be read is not put in place: it becomes
-// LIQMEMOR.BAD and the settings file stays. A setting the file lacks, or holds with another
-// type than the edition's, takes the edition's value (or the default above). Returns what the
+// MMEMDOS "+"; the template and replacement moves; the file's settings (MMEM*) added to the
+// globals (overwriting those defaults); MMEMEJER forced to the edition's year. Files are found
+// whatever the case of their names. A replacement that cannot be read is not put in place: it
+// becomes LIQMEMOR.BAD and the settings file stays. Any other variable the file holds is
+// ignored. A setting the file lacks, holds with another type than the edition's, or holds with
+// a value it cannot take (a period that does not exist, a cursor shape or page length the
+// configuration refuses) takes the edition's value (or the default above). Returns what the
 // operator should know of these. Throws SettingsError when the settings cannot be read,
 // leaving the globals as they were apart from the three defaults.
 std::vector<std::string> load_settings(const std::filesystem::path& folder = rt::working_folder());
@@ -38,7 +40,8 @@ std::vector<std::string> load_settings(const std::filesystem::path& folder = rt:
 // Stores the settings a screen has changed. The file is read again under a lock and only the
 // variables named in changed take this program's values; every other setting keeps what the
 // file holds, so a save on one workstation never undoes another's change (of the period, say).
-// Settings the file lacks are added. Returns an empty text when stored, otherwise what went
+// Settings the file lacks are added; variables of the file that are not settings are dropped.
+// Returns an empty text when stored, otherwise what went
 // wrong (the file is then as it was). Every name in changed must be a defined MMEM global.
 [[nodiscard]] std::string save_settings(const std::vector<std::string>& changed,
                                         const std::filesystem::path& folder = rt::working_folder());

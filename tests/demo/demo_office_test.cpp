@@ -4,6 +4,8 @@
 #include "demo/demo_office.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -88,6 +90,22 @@ TEST(DemoOffice, AFolderInUseIsRefusedUntouched) {
   EXPECT_FALSE(lay_demo_office(root.path() / "OTRA", {.declarants = 999}, error));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
   EXPECT_FALSE(fs::exists(root.path() / "OTRA"));
+}
+
+// A laying that was stopped left its hidden folder beside the office and no office: the next
+// laying removes it and lays the office whole; nothing is left beside it.
+TEST(DemoOffice, ALayingThatWasStoppedIsDoneAgain) {
+  testing_support::TempFolder root("demo");
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const fs::path stopped = root.path() / (".TAXEL22.demo-" + std::to_string(gone));
+  fs::create_directories(stopped);
+  std::ofstream(stopped / "LIQEMPRE.DBF") << "half";
+  std::string error;
+  ASSERT_TRUE(lay_demo_office(root.path() / "TAXEL22", {.declarants = 3}, error)) << error;
+  EXPECT_EQ(std::distance(fs::directory_iterator(root.path()), {}), 1) << "only the office";
+  EXPECT_EQ(open_table(root.path() / "TAXEL22", "LIQEMPRE")->reccount(), 3u);
 }
 
 }  // namespace

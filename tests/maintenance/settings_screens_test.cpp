@@ -9,6 +9,7 @@
 #include "runtime/keys/keys.h"
 #include "runtime/memfile/memfile.h"
 #include "runtime/screen/console.h"
+#include "support/file_bytes.h"
 
 namespace taxelia::testing {
 namespace {
@@ -128,6 +129,43 @@ TEST_F(SettingsScreens, ASavedPeriodKeepsWhatAnotherWorkstationChangedMeanwhile)
   const rt::Variables stored = stored_settings();
   EXPECT_EQ(stored.text("MMEMTRIM"), "3T");
   EXPECT_EQ(stored.text("MMEMAVISO"), "");
+}
+
+// A refused value says on the message row what the field takes; Esc, in a field or at the
+// question, leaves the screen with every setting as it was, in memory and in the file, even
+// after a revision that had already applied a change.
+TEST_F(SettingsScreens, ARefusedValueSaysWhyAndEscLeavesEverythingAsItWas) {
+  const struct {
+    const char* option;
+    std::string keys;  // after "+" at the question, up to a refused value; "\r" is Enter
+    const char* said;  // on the message row then
+  } cases[] = {
+      {"4", "2023", "Sólo se admite 2022"},
+      {"4", "\r3\r\r+\r\r13", "Sólo se admite de 1 a 12"},  // after a revision to the third quarter
+      {"3", "\r70", "Sólo se admite 72 ó 66"},
+      {"3", "\r660", "Sólo se admite + ó -"},
+      {"3", "\r72+++9", "Sólo se admite de 1 a 4"},
+      {"3", "\r72++-1-+\r70", "Sólo se admite 72 ó 66"},  // after a revision to no colours
+  };
+  for (const auto& c : cases) {
+    const rt::Variables before = vars();
+    const std::string file_before = testing_support::file_bytes(office_.folder() / "LIQMEMOR.MEM");
+    type("+");
+    for (char k : c.keys) k == '\r' ? press(kEnter) : type(std::string(1, k));
+    std::string said;
+    backend_.probe([&] { said = row(23); });
+    press(rt::key::kEsc);
+    run_option(c.option);
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.keys << ": " << said;
+    EXPECT_NE(said.find("VALOR NO ADMITIDO"), std::string::npos) << said;
+    for (const std::string& name : before.names_with_prefix("MMEM"))
+      EXPECT_EQ(vars().get(name), before.get(name)) << c.keys << ": " << name;
+    EXPECT_EQ(testing_support::file_bytes(office_.folder() / "LIQMEMOR.MEM"), file_before) << c.keys;
+  }
+  // Esc at the question leaves as well.
+  press(rt::key::kEsc);
+  run_option("4");
+  EXPECT_EQ(vars().text("MMEMTRIM"), "1T");
 }
 
 }  // namespace

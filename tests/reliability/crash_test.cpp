@@ -1,10 +1,9 @@
 // Writers killed at random moments: installing the edition, the start-of-edition migration, a
 // batch writing agency files and its list table, and an index rebuild each run in a child
 // process that is killed (SIGKILL) after a random delay. Afterwards every table left in the
-// folder must read whole with an independent reader (python3-dbfread, with the header's count
-// checked against the file's size; one record past the count is an append stopped before its
-// count was written, which the engine does not show), no agency file may stand half-written under its name, and
-// running the operation again must finish it with nothing lost.
+// folder must read whole with an independent reader (reliability/independent_reader.h), no
+// agency file may stand half-written under its name, and running the operation again must
+// finish it with nothing lost.
 //
 // Rounds per operation: TAXELIA_CRASH_ROUNDS (default 4), with a fixed seed; more by hand.
 #include <gtest/gtest.h>
@@ -28,6 +27,7 @@
 #include "runtime/table/table.h"
 #include "shell/locking.h"
 #include "shell/migration.h"
+#include "reliability/independent_reader.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
@@ -179,50 +179,8 @@ bool run_in_child(const Operation& op, const fs::path& root, std::chrono::micros
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Every table under root read by dbfread, record by record, and its size checked against its
-// header. Empty when all are whole, otherwise what is wrong.
-std::string damaged_tables(const fs::path& root) {
-  std::string command = "/usr/bin/python3 - ";
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-    const fs::directory_entry& entry = *it;
-    // The staging folder of an interrupted installation holds the kit half written: the office
-    // never reads it, and the next installation removes it.
-    if (entry.is_directory() && entry.path().filename().string().starts_with(".taxelia-kit.")) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    const std::string ext = entry.path().extension().string();
-    if (entry.is_regular_file() && (ext == ".DBF" || ext == ".RES" || ext == ".DB1") &&
-        entry.path().stem() != "LIQMEMOR")
-      command += " '" + entry.path().string() + "'";
-  }
-  command += " <<'EOF'\n"
-             "import os, sys, dbfread\n"
-             "for path in sys.argv[1:]:\n"
-             "    with open(path, 'rb') as f: h = f.read(32)\n"
-             "    count = int.from_bytes(h[4:8], 'little'); start = int.from_bytes(h[8:10], 'little')\n"
-             "    length = int.from_bytes(h[10:12], 'little'); size = os.path.getsize(path)\n"
-             "    if size < start + count * length:\n"
-             "        print(path, 'counts', count, 'holds', (size - start) // length); continue\n"
-             "    try:\n"
-             "        t = dbfread.DBF(path, load=True, encoding='cp850')\n"
-             "        n = len(t.records) + len(t.deleted)\n"
-             "        if not count <= n <= count + 1: print(path, 'read', n, 'of', count)\n"
-             "    except Exception as e: print(path, e)\n"
-             "EOF\n";
-  std::string said;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, pipe) != nullptr) said += buf;
-    if (::pclose(pipe) != 0) said += "(the reader failed)";
-  }
-  return said;
-}
-
-bool have_dbfread() { return std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") == 0; }
-
 TEST(CrashConsistency, AWriterKilledAtAnyMomentLeavesTablesWholeAndTheWorkResumable) {
-  if (!have_dbfread()) GTEST_SKIP() << "/usr/bin/python3 cannot import dbfread";
+  if (!testing_support::have_dbfread()) GTEST_SKIP() << "/usr/bin/python3 cannot import dbfread";
   const char* asked = std::getenv("TAXELIA_CRASH_ROUNDS");
   const int rounds = asked != nullptr ? std::atoi(asked) : 4;
   std::mt19937 random(20220111);
@@ -244,7 +202,7 @@ TEST(CrashConsistency, AWriterKilledAtAnyMomentLeavesTablesWholeAndTheWorkResuma
       const auto delay = std::chrono::microseconds(
           std::uniform_int_distribution<long>(0, static_cast<long>(whole.count()))(random));
       (void)run_in_child(op, root, delay);
-      EXPECT_EQ(damaged_tables(root), "") << what << ", killed after " << delay.count() << " us";
+      EXPECT_EQ(testing_support::damaged_tables(root), "") << what << ", killed after " << delay.count() << " us";
       if (std::string(op.name) == "batch") {
         for (int n = 1; n <= kAgencyFiles; ++n) {
           const fs::path file = root / "AEAT" / "111" / ("111221T." + std::to_string(n));

@@ -1,8 +1,10 @@
-// Ctrl+C, SIGTERM or a closed window while a workstation holds a declarant: the program gives
-// the declarant back, leaves the tables whole and ends with the signal's status.
+// Ctrl+C, Ctrl+\, SIGTERM, a closed window or another signal an operator can send while a
+// workstation holds a declarant: the program gives the declarant back, leaves the tables whole
+// and ends with the signal's status.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +32,7 @@ void reserve_new_declarant(Scenario& s) {
 }
 
 TEST(Interrupted, TheReservedDeclarantIsFreedAndTheProgramEndsWithTheSignal) {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1}) {
     Scenario s;
     reserve_new_declarant(s);
     int ready[2];
@@ -45,6 +47,8 @@ TEST(Interrupted, TheReservedDeclarantIsFreedAndTheProgramEndsWithTheSignal) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      const rlimit no_core{0, 0};  // Ctrl+\ ends with a core dump where one is allowed
+      ::setrlimit(RLIMIT_CORE, &no_core);
       rt::catch_interrupts();
       try {
         s.run();

@@ -138,5 +138,22 @@ TEST(Maintenance, TheConfigurationHoldsAfterARestart) {
   EXPECT_EQ(s.bells(), bells);  // the title, the menu and a refused choice all silent
 }
 
+// A working date that is no day of the calendar is refused with the reason on the message
+// row; Esc then leaves the screen with the working date as it was.
+TEST(Maintenance, TheConfigurationSaysWhyItRefusesADateThatDoesNotExist) {
+  Scenario s;
+  s.press(kEnter).type("43+");
+  rt::Date before;
+  s.type("310222").then([&] {
+    EXPECT_NE(Scenario::row(23).find("¡ FECHA INEXISTENTE !"), std::string::npos) << Scenario::row(23);
+    before = rt::globals().date("MFECHA");
+  });
+  s.press(rt::key::kEsc).then([&] {
+    EXPECT_TRUE(on_screen(3, " 4.- MANTENIMIENTO DE FICHEROS ")) << Scenario::row(3);
+    EXPECT_EQ(rt::globals().date("MFECHA"), before);
+  });
+  EXPECT_EQ(s.run(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace taxelia::testing

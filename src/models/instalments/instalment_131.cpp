@@ -109,10 +109,10 @@ void load_activities() {
   vars().declare("MSUMCUOTA", 0.0);
 }
 
-void store_activities(rt::Table& table) {
+void store_activities(const rt::Table& table, std::string& record) {
   for (std::size_t what = 0; what < 4; ++what)
     for (int line = 1; line <= kActivities; ++line)
-      table.put(activity_field(line, what), vars().get(item(kLists[what], line)));
+      table.fill(record, activity_field(line, what), vars().get(item(kLists[what], line)));
 }
 
 }  // namespace

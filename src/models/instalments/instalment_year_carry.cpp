@@ -13,10 +13,11 @@ void carry_instalment_bases(rt::Table& fresh) {
   const std::string third_instalment = previous_year() + "3";
   each_previous_record("LIQSOCIE", [&](rt::Table& previous) {
     if (!previous.get("PERIODO").text().starts_with(third_instalment) || previous.get("INGRESO").number() == 0) return;
-    append_or_fail(fresh);
-    fresh.put("PERIODO", std::string(kEditionYear) + "1P");
-    fresh.put("MODELO", "202");
-    for (const char* field : {"EMPRESA", "BASEANT", "CUOTAANT"}) fresh.put(field, previous.get(field));
+    append_or_fail(fresh, fresh.new_record({{"PERIODO", std::string(kEditionYear) + "1P"},
+                                            {"MODELO", "202"},
+                                            {"EMPRESA", previous.get("EMPRESA")},
+                                            {"BASEANT", previous.get("BASEANT")},
+                                            {"CUOTAANT", previous.get("CUOTAANT")}}));
   });
 }
 

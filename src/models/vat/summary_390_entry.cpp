@@ -63,11 +63,20 @@ void rebuild_from_returns() {
   areas().select(kSummaryArea);
 }
 
+// Whether the summary holds no activity at all: new, or left without them by a save that never
+// reached them.
+bool without_activities() {
+  for (int n = 1; n <= kSummaryActivities; ++n)
+    if (!rt::is_blank(vars().text("MACTI" + std::to_string(n)))) return false;
+  return true;
+}
+
 void prepare_working_copies() {
   const bool existed = vars().number("MREGIS") > 0;
+  const bool from_declarant = accumulating() && (!existed || without_activities());
   if (accumulating()) rebuild_from_returns();
-  unpack_activities(accumulating() && !existed);
-  if (!existed) pack_activities();
+  unpack_activities(from_declarant);
+  if (!existed || from_declarant) pack_activities();
   zero_pad_tax_ids();
   declare_working_totals();
   if (!general_block_applies()) clear_general_amounts();

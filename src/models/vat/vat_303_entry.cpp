@@ -82,7 +82,7 @@ DeclarationEntry declaration_303() {
                          .area = model.area};
   entry.on_load = on_load;
   // A refund is asked again at every save: the one stored belongs to the result saved before.
-  entry.on_save = [](rt::Table& table) { table.put("DEVOLUCIO", rt::Value(" ")); };
+  entry.on_save = [](const rt::Table& table, std::string& record) { table.fill(record, "DEVOLUCIO", rt::Value(" ")); };
   entry.after_save = [] { ask_refund(areas().current()); };
   entry.screens = general_screens();
   for (EntryScreen& screen : simplified_screens()) entry.screens.push_back(std::move(screen));

@@ -19,11 +19,10 @@ void carry_vat_compensation(rt::Table& fresh) {
     const auto found = letters.find(declarant);
     // The first period the declarant's 303 opens: its first month or its first quarter.
     const bool monthly = found != letters.end() && filing_period(model, found->second) == Period::Month;
-    append_or_fail(fresh);
-    fresh.put("PERIODO", std::string(kEditionYear) + (monthly ? "01" : "1T"));
-    fresh.put("MODELO", std::string(model.code));
-    fresh.put("EMPRESA", declarant);
-    fresh.put("COMPENANT", balance);
+    append_or_fail(fresh, fresh.new_record({{"PERIODO", std::string(kEditionYear) + (monthly ? "01" : "1T")},
+                                            {"MODELO", std::string(model.code)},
+                                            {"EMPRESA", declarant},
+                                            {"COMPENANT", balance}}));
   });
 }
 

@@ -91,7 +91,10 @@ bool GetList::read() {
 bool GetList::leave(ActiveRead& read, const Get& get, EditBuffer& buffer) {
   const auto value = buffer.value();
   if (!value) {  // an impossible date
-    console().bell();
+    if (date_refusal_)
+      date_refusal_();
+    else
+      console().bell();
     return false;
   }
   Value& target = globals().ref(get.var);

@@ -41,6 +41,10 @@ class GetList {
   // The picture of the field being read, or "" outside a read.
   const std::string& current_picture() const;
 
+  // What the operator is told when the text of a date field is no day of the calendar
+  // ("31-02-22"): the cursor stays in the field either way; the bell alone when nothing is set.
+  void set_date_refusal(std::function<void()> refusal) { date_refusal_ = std::move(refusal); }
+
   // Confirm mode: on, a field is left only with Enter; off, typing its last position leaves it.
   void set_confirm(bool on) { confirm_ = on; }
   bool confirm() const { return confirm_; }
@@ -64,6 +68,7 @@ class GetList {
   bool updated_ = false;
   bool confirm_ = false;
   bool insert_ = false;  // insert mode, kept from field to field
+  std::function<void()> date_refusal_;
 };
 
 GetList& getlist();

@@ -361,6 +361,7 @@ bool update_memfile(const std::filesystem::path& file, const Variables& vars, st
     if (!still_current(fd.get(), file)) continue;
     Records records;
     if (!read_records(fd.get(), file, records, error)) return false;
+    std::erase_if(records, [&](const auto& record) { return !record.first.starts_with(upper_prefix); });
     for (auto& [name, value] : collect(vars, prefix)) records.try_emplace(name, std::move(value));
     for (const auto& name : changed) records.insert_or_assign(upper(alltrim(name)), vars.get(name));
     return save_records(file, records, error);

@@ -45,7 +45,7 @@ namespace rt {
 // Stores changes made by one program while others share the file: under an exclusive lock on
 // the file it re-reads it, replaces the variables listed in changed by their values in vars,
 // adds the variables of vars beginning with prefix that the file lacks, keeps every other
-// variable as the file holds it, and writes the result as save_memfile does. A missing file is
+// variable beginning with prefix as the file holds it, drops those that do not, and writes the result as save_memfile does. A missing file is
 // written from vars alone. Every name in changed must exist in vars (a programming error
 // otherwise, std::logic_error).
 [[nodiscard]] bool update_memfile(const std::filesystem::path& file, const Variables& vars, std::string_view prefix,

@@ -38,9 +38,9 @@ bool reclock(WorkAreas& areas, double seconds, const KeyPressed& key) {
   return attempt() || keep_trying(seconds, false, attempt, key);
 }
 
-bool addrec(WorkAreas& areas, double seconds, const KeyPressed& key) {
+bool addrec(WorkAreas& areas, double seconds, const KeyPressed& key, std::string_view record) {
   Table& table = areas.current();
-  const auto attempt = [&] { return table.append_blank(); };
+  const auto attempt = [&] { return record.empty() ? table.append_blank() : table.append_record(record); };
   return attempt() || keep_trying(seconds, false, attempt, key);
 }
 

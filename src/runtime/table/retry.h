@@ -18,8 +18,9 @@ using KeyPressed = std::function<bool()>;
 
 // RECLOCK: locks the current record of the selected table (one attempt, then the retries).
 bool reclock(WorkAreas& areas, double seconds = 2, const KeyPressed& key = {});
-// ADDREC: appends a blank record, which is then current and locked.
-bool addrec(WorkAreas& areas, double seconds = 2, const KeyPressed& key = {});
+// ADDREC: appends a record, which is then current and locked: blank, or the bytes given
+// (record_length(), deletion mark first), key and fields in one write.
+bool addrec(WorkAreas& areas, double seconds = 2, const KeyPressed& key = {}, std::string_view record = {});
 // FILLOCK: locks the whole selected table (one attempt, then a wait before each retry).
 bool fillock(WorkAreas& areas, double seconds = 2, const KeyPressed& key = {});
 // NETUSE: opens the table in the selected area, exclusively or shared, under the alias

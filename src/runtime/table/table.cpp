@@ -384,6 +384,30 @@ void Table::put(std::size_t pos, const Value& value) {
 
 void Table::put(std::string_view name, const Value& value) { put(named_field(name), value); }
 
+void Table::fill(std::string& record, std::size_t pos, const Value& value) const {
+  if (record.size() != record_length()) throw TableError(name() + ": record of the wrong length");
+  const Field& f = field(pos);
+  encode_field(f, value, record.data() + f.offset, name());
+}
+
+void Table::write_record(std::string_view record) {
+  if (record.size() != record_length()) throw TableError(name() + ": record of the wrong length");
+  check_writable("writing");
+  std::vector<Index*> affected;
+  for (const auto& ix : indexes_)
+    if (ix->key().evaluate(record) != ix->key().evaluate(record_)) affected.push_back(ix.get());
+  if (affected.empty()) {
+    write_into(recno_, 0, record);
+    record_.assign(record);
+    return;
+  }
+  IndexUpdate update(affected);
+  write_into(recno_, 0, record);
+  record_.assign(record);
+  update.put(recno_, record_);
+  update.commit();
+}
+
 bool Table::append_blank() { return append_record(std::string(dbf_.record_length(), ' ')); }
 
 std::string Table::new_record(std::initializer_list<std::pair<std::string_view, Value>> fields) const {

@@ -4,7 +4,7 @@
 //
 // Nothing is kept between operations but the record pointer (and, for a walk that asks for
 // it, records read ahead; see set_read_ahead): every move reads the record
-// from the file (pread), every field written goes to the file at once (pwrite), and the
+// from the file (pread), every write goes to the file at once (pwrite), and the
 // record count is read again from the header at every boundary of a move, so appends and
 // changes by other workstations show at the next move. Obtaining a lock reads the record
 // again, so a workstation changes what is on disk, not what it saw earlier.
@@ -102,6 +102,13 @@ class Table {
   double number(std::string_view name) const { return number(named_field(name)); }
   void put(std::size_t pos, const Value& value);
   void put(std::string_view name, const Value& value);
+  // A save of several fields: the record's bytes are assembled first (fill() a field into a
+  // copy of record()) and written whole with write_record(), in one write, so that a
+  // workstation stopped at any moment leaves the record either as it was or as saved. The
+  // indexes whose keys change are updated after the record.
+  void fill(std::string& record, std::size_t pos, const Value& value) const;
+  void fill(std::string& record, std::string_view name, const Value& value) const { fill(record, named_field(name), value); }
+  void write_record(std::string_view record);
 
   // Appends a blank record, which becomes current and locked. False when another
   // workstation holds the whole table locked.

@@ -1,7 +1,6 @@
 #include "runtime/table/transfer.h"
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,13 +29,6 @@ std::optional<Value> convert(const Field& from, std::string_view bytes, const Fi
     if (to.type == 'L') return !text.empty() && logical_mark(text[0]);
   }
   return std::nullopt;
-}
-
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw TableError(path.filename().string() + ": cannot write the file");
 }
 
 }  // namespace
@@ -84,14 +76,14 @@ void copy_table(Table& table, const std::filesystem::path& path) {
   }
 }
 
-void copy_sdf(Table& table, const std::filesystem::path& path) {
+std::string sdf_text(Table& table) {
   std::string text;
   table.scan([&](std::uint32_t, std::string_view record) {
     text.append(record.substr(1));
     text.append("\r\n");
   });
   text.push_back('\x1A');
-  write_file(path, text);
+  return text;
 }
 
 }  // namespace rt

@@ -1,8 +1,9 @@
 #pragma once
 // Moving records between a table and other files: appending another table's records,
-// copying a table to a new one, and writing it as fixed-width text (SDF).
+// copying a table to a new one, and turning it into fixed-width text (SDF).
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "runtime/table/table.h"
 
@@ -21,9 +22,9 @@ std::uint32_t append_from(Table& target, const std::filesystem::path& source);
 // with the same structure (replacing the file there, if any).
 void copy_table(Table& table, const std::filesystem::path& path);
 
-// Writes the visible records of the table, in its current order, as fixed-width text: each
-// record one line of its fields' stored bytes back to back (every field at its full width),
-// ended by CR LF; one byte 0x1A after the last line. Replaces the file at path.
-void copy_sdf(Table& table, const std::filesystem::path& path);
+// The visible records of the table, in its current order, as fixed-width text: each record one
+// line of its fields' stored bytes back to back (every field at its full width), ended by CR
+// LF; one byte 0x1A after the last line.
+std::string sdf_text(Table& table);
 
 }  // namespace rt

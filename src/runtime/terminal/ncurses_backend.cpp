@@ -60,9 +60,9 @@ NcursesBackend::NcursesBackend(const std::string& program) {
                              "; " + program + " necesita al menos 80 columnas por 25 filas. Agrande la ventana y vuelva a empezar.");
   }
   std::atexit(restore_terminal);
-  // SIGINT, SIGTERM and SIGHUP end the program in order (runtime/keys/interrupt.h); these
-  // others end it at once, with the terminal given back.
-  for (int sig : {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) std::signal(sig, on_fatal_signal);
+  // The signals an operator sends end the program in order (runtime/keys/interrupt.h); these
+  // faults end it at once, with the terminal given back.
+  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) std::signal(sig, on_fatal_signal);
   cbreak();
   noecho();
   nonl();

@@ -1,8 +1,8 @@
 #pragma once
 // The back end on a real terminal: draws the screen with ncurses (CP850 shown as UTF-8), maps
 // the terminal's keys to the system's key codes (KeyDecoder), shapes the cursor and rings the
-// bell. The terminal is restored on exit and on a fatal signal; SIGINT, SIGTERM and SIGHUP
-// end a key wait early so that the program can end in order.
+// bell. The terminal is restored on exit and on a fatal signal; the signals an operator sends
+// (runtime/keys/interrupt.h) end a key wait early so that the program can end in order.
 #include <map>
 #include <memory>
 #include <string>

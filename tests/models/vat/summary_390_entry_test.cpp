@@ -87,6 +87,20 @@ TEST_F(SummaryEntryTest, AccumulatingSavesTheYearWithoutRevisingAndTakesTheDecla
   EXPECT_TRUE(rt::is_blank(t.get("SIM1").text()));  // no simplified regime: the rows stored blank
 }
 
+// A summary left with its key and no activities (by a save stopped half way) takes them from
+// the declarant again at the next accumulation.
+TEST_F(SummaryEntryTest, ASummaryLeftWithoutActivitiesTakesThemFromTheDeclarantAgain) {
+  declarant({{"IVA", "A"}, {"ACTIV1", "TALLER MECANICO"}, {"ACTIVCLA1", "1"}, {"ACTIVEPI1", "691.2 "}});
+  vat_return("221T", {{"BASIVA1", 1000}, {"TIPIVA1", 21}, {"CUOIVA1", 210}});
+  {
+    rt::Table left(office_.folder() / "LIQ390.DBF");
+    ASSERT_TRUE(left.append_record(left.new_record({{"PERIODO", "22  "}, {"MODELO", "390"}, {"EMPRESA", kDeclarant}})));
+  }
+  keys("+" + accept(16) + "-");
+  M390();
+  EXPECT_EQ(rt::substr(stored().get("ACTI1").text(), 1, 32), "TALLER MECANICO          3691.2 ");
+}
+
 TEST_F(SummaryEntryTest, FinishedWithPTheYearsFileIsWrittenAtOnceAndTheInternetBatchWritesTheSame) {
   declarant({{"IVA", "GH"}});  // exempt: the first screen and the four result screens
   const auto file = office_.root() / "AEAT" / "390" / "3902022.005";

@@ -138,6 +138,34 @@ TEST_F(TableEngine, NumericKeySoughtByNumberAndKeyChangesMoveTheRecord) {
   EXPECT_EQ(walk(t), (Recnos{3, 1, 2}));
 }
 
+// A save of several fields: the record assembled and written whole, another open seeing it at
+// once, its key moved in the index, and an unlocked record refused.
+TEST_F(TableEngine, AWholeRecordIsWrittenInOneWriteAndItsKeyMovesInTheIndex) {
+  const auto path = make_declarants();
+  Table t(path);
+  t.add_index(at("LIQEMPRE.NDX"), "NUMERO");
+  add(t, {{30, "C"}, {10, "A"}, {20, "B"}});
+  ASSERT_TRUE(t.seek(10));
+  std::string record(t.record());
+  t.fill(record, "NUMERO", 40);
+  t.fill(record, "NOMBRE", "D");
+  t.fill(record, "IMPORTE", 12.5);
+  EXPECT_THROW(t.write_record(record), TableError);  // not locked
+  ASSERT_TRUE(t.lock_record());
+  t.write_record(record);
+  t.unlock();
+  EXPECT_EQ(t.record(), record);
+
+  Table other(path);
+  other.add_index(at("LIQEMPRE.NDX"), "NUMERO");
+  EXPECT_FALSE(other.seek(10));
+  ASSERT_TRUE(other.seek(40));
+  EXPECT_EQ(other.record(), record);
+  EXPECT_EQ(walk(other), (Recnos{3, 1, 2}));
+  EXPECT_THROW(t.fill(record, "NUMERO", 4000), TableError);  // does not fit
+  EXPECT_THROW(t.write_record(record.substr(1)), TableError);
+}
+
 TEST_F(TableEngine, DeletedRecordsAreNeverFoundWhileHidden) {
   Table t(make_declarants());
   t.add_index(at("LIQEMPRE.NDX"), "NUMERO");

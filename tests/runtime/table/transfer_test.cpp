@@ -73,8 +73,7 @@ TEST_F(TableEngine, SdfExportWritesFieldsBackToBack) {
   const auto path = at("PAPEL130.DBF");
   Table::create(path, {{"TEXTO", 'C', 12}, {"N", 'N', 5, 1}, {"F", 'D', 8}, {"L", 'L', 1}});
   Table t(path, Access::Exclusive);
-  copy_sdf(t, at("EMPTY.BAT"));
-  EXPECT_EQ(read_bytes(at("EMPTY.BAT")), "\x1A");
+  EXPECT_EQ(sdf_text(t), "\x1A");
 
   const auto line = [&](const std::string& text, double n, Date f, bool l) {
     ASSERT_TRUE(t.append_blank());
@@ -87,8 +86,7 @@ TEST_F(TableEngine, SdfExportWritesFieldsBackToBack) {
   line("BORRADA", 0, Date{}, false);
   t.delete_record();
   line(cp("AÑO"), -1, Date{}, false);
-  copy_sdf(t, at("PAPEL130.BAT"));
-  EXPECT_EQ(read_bytes(at("PAPEL130.BAT")),
+  EXPECT_EQ(sdf_text(t),
             "if exist 130  3.320220420T\r\n" + cp("AÑO") + "          -1.0        F\r\n\x1A");
 }
 
