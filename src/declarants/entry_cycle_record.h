@@ -1,7 +1,9 @@
 #pragma once
 // The declaration record behind an entry screen: found by its key, mirrored in the working
 // copies M + field name while the screen is on, and written back under its lock.
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +27,19 @@ std::string declaration_key(std::string_view period, std::string_view model, int
 // then on the empty record past the last one, whose fields read blank or zero.
 std::uint32_t find_declaration(rt::Table& table, const std::string& key);
 
-// Copies every field of the current record into its working copy, and the working copies back
-// into the record (which must be locked). The key fields PERIODO, MODELO and EMPRESA have no
-// working copy (MPERIODO, MMODELO and MNUMERO hold the key), nor has the state ESTADO, which
-// only the finishing question decides.
-void load_working_copies(const rt::Table& table, const std::vector<WorkingName>& renamed = {});
-void store_working_copies(rt::Table& table, const std::vector<WorkingName>& renamed = {});
+// The fields of a declaration that have no working copy: its key (MPERIODO, MMODELO and MNUMERO
+// hold it) and its state ESTADO, which only the finishing question decides.
+inline constexpr std::array<std::string_view, 4> kDeclarationKeys{"PERIODO", "MODELO", "EMPRESA", "ESTADO"};
+// The fields of a line of a list that have no working copy: its key, the declarant (MNUMERO)
+// and its number (the picker's number variable).
+inline constexpr std::array<std::string_view, 2> kLineKeys{"NUMEMPRE", "NUMERO"};
+
+// Copies every field of the current record but the keys into its working copy, and the working
+// copies back into the record (which must be locked).
+void load_working_copies(const rt::Table& table, const std::vector<WorkingName>& renamed = {},
+                         std::span<const std::string_view> keys = kDeclarationKeys);
+void store_working_copies(rt::Table& table, const std::vector<WorkingName>& renamed = {},
+                          std::span<const std::string_view> keys = kDeclarationKeys);
 
 // Makes the declaration current and locked in the selected declaration table, ready to be
 // written, and returns its record number: the record `known` while it still holds this

@@ -76,10 +76,16 @@ bool F_TITULO(std::string_view key, std::string_view option) {
   return true;
 }
 
-void skip_template() {
-  constexpr int kTemplateRecords = 19;
-  areas().table(kTextArea)->skip(kTemplateRecords);
+constexpr int kTemplateRecords = 19;
+
+void show_template_after(std::string_view key, std::string_view option) {
+  rt::Table& texts = *areas().table(kTextArea);
+  texts.seek(rt::Value(std::string(key)));
+  texts.skip(kTemplateRecords - 1);  // on the template's last line, as after showing it
+  F_TITULO("NO", option);
 }
+
+void skip_template() { areas().table(kTextArea)->skip(kTemplateRecords); }
 
 void show_template_lines(rt::Table& texts) {
   texts.skip(2);  // the record after the title is never shown

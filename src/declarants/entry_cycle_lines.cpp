@@ -1,0 +1,157 @@
+#include "declarants/entry_cycle_lines.h"
+
+#include "declarants/entry_cycle_passes.h"
+#include "declarants/entry_cycle_routines.h"
+#include "runtime/screen/console.h"
+#include "runtime/text/strings.h"
+#include "runtime/value/number.h"
+#include "runtime/value/variables.h"
+#include "shell/colors.h"
+#include "shell/locking.h"
+#include "shell/table_set.h"
+
+namespace taxelia {
+namespace {
+
+rt::Variables& vars() { return rt::globals(); }
+rt::Screen& screen() { return rt::console().screen(); }
+int declarant() { return static_cast<int>(vars().number("MNUMERO")); }
+
+// Gives the borrowed areas back on every way out of the list.
+struct GiveBackAreas {
+  GiveBackAreas() = default;
+  GiveBackAreas(const GiveBackAreas&) = delete;
+  GiveBackAreas& operator=(const GiveBackAreas&) = delete;
+  ~GiveBackAreas() { F_CIERRA(); }
+};
+
+void show_list_title(const LineList& list) {
+  const std::string& period = vars().text("MPERIODO");
+  set_title_colors();
+  screen().write(3, 1, std::string(78, ' '));
+  screen().write(3, 2, list.title);
+  screen().write(3, 63, "PERIODO : " + rt::substr(period, 3, 2) + "/" + rt::substr(period, 1, 2));
+  set_normal_colors();
+}
+
+void clear_work_rows() { screen().clear_region(5, 1, 21, 78); }
+
+// Makes the declaration record current and locked: the declarant record itself, or the model's
+// declaration in its table, appended when it does not exist yet. True when the record was
+// locked already (the declarant picker's reservation), a lock the caller then leaves held.
+bool lock_list_declaration(const DeclarationEntry& entry) {
+  if (entry.lines->in_declarant) {
+    areas().select(kDeclarantArea);
+    rt::Table& declarants = areas().current();
+    declarants.go_to(static_cast<std::uint32_t>(vars().number("MREGISLIS")));
+    const bool held = declarants.record_locked();
+    RECLOCK(0);
+    return held;
+  }
+  areas().select(entry.area);
+  lock_declaration(entry.period, entry.model, declarant(), 0);
+  return false;
+}
+
+// Writes the line on screen: appended with its key when new (MREGIS 0), its working copies
+// stored, deleted when the list says so (a new line that would be deleted is not written at
+// all); then the declaration becomes unfinished.
+void save_line(const DeclarationEntry& entry, rt::Table& lines, const std::string& number_var) {
+  const LineList& list = *entry.lines;
+  const bool is_new = vars().number("MREGIS") == 0;
+  const bool deleted = list.deleted && list.deleted();
+  if (is_new && deleted) return;
+  show_message("GUARDANDO ...");
+  areas().select(list.picker.alias);
+  if (is_new) {
+    ADDREC(0);
+    lines.put("NUMEMPRE", rt::Value(declarant()));
+    lines.put("NUMERO", vars().get(number_var));
+    vars().set("MREGIS", static_cast<double>(lines.recno()));
+  } else {
+    lines.go_to(static_cast<std::uint32_t>(vars().number("MREGIS")));
+    RECLOCK(0);
+  }
+  store_working_copies(lines, list.renamed, kLineKeys);
+  if (list.on_save) list.on_save(lines);
+  if (deleted) lines.delete_record();
+  lines.unlock();
+
+  const bool held = lock_list_declaration(entry);
+  areas().current().put("ESTADO", rt::Value("  "));
+  if (!held) areas().current().unlock();
+  flush_if_asked();
+  clear_message();
+}
+
+// One line on its screen, from the picker's choice (MREGIS, 0 for a new line) until it is
+// accepted and written or discarded.
+void enter_line(const DeclarationEntry& entry, rt::Table& lines, const std::string& number_var) {
+  const LineList& list = *entry.lines;
+  show_screen_template(list.screen);
+  const bool is_new = vars().number("MREGIS") == 0;
+  if (is_new) {
+    lines.go_bottom();
+    lines.skip(1);  // past the last record: every field reads blank
+  } else {
+    lines.go_to(static_cast<std::uint32_t>(vars().number("MREGIS")));
+  }
+  load_working_copies(lines, list.renamed, kLineKeys);
+  if (list.on_load) list.on_load();
+  vars().set("MPASA", is_new ? "-" : "+");
+  vars().set("MOPCION", " ");
+  bool edited = false;
+  if (run_screen(list.screen, false, edited) && (is_new || edited)) save_line(entry, lines, number_var);
+  areas().select(list.picker.alias);
+}
+
+// After the list: the summary screen, MREGIS the header (or the first line), the summary
+// routine and the finishing question. A declarant without lines is neither summed up nor
+// finished.
+EntryResult sum_up(const DeclarationEntry& entry) {
+  const LineList& list = *entry.lines;
+  show_template_after(list.screen.template_key, list.summary_option);
+  show_message("CALCULANDO . . . ");
+  areas().select(list.picker.alias);
+  rt::Table& lines = areas().current();
+  std::uint32_t first = 0;
+  if (list.header)
+    first = list_header(lines, declarant());
+  else if (lines.seek(rt::Value(rt::str(declarant(), 3))))
+    first = lines.recno();
+  vars().set("MREGIS", static_cast<double>(first));
+  if (first == 0) return EntryResult::Unchanged;
+  if (list.summary) list.summary();
+  lock_list_declaration(entry);
+  F_ACABA1();
+  return EntryResult::Saved;
+}
+
+}  // namespace
+
+std::uint32_t list_header(rt::Table& lines, int declarant) {
+  if (!lines.seek(rt::Value(rt::str(declarant, 3)))) return 0;
+  if (lines.get("NUMERO").number() == 0) return lines.recno();
+  ADDREC(0);
+  lines.put("NUMEMPRE", rt::Value(declarant));
+  lines.put("NUMERO", rt::Value(0));
+  lines.unlock();
+  return lines.recno();
+}
+
+EntryResult run_line_list(const DeclarationEntry& entry) {
+  const LineList& list = *entry.lines;
+  const GiveBackAreas give_back;
+  show_list_title(list);
+  const std::string number_var(list.picker.number_var);
+  for (;;) {
+    clear_work_rows();
+    clear_message();
+    if (pick_numbered(list.picker) == "-") break;
+    rt::Table& lines = areas().current();
+    enter_line(entry, lines, number_var);
+  }
+  return sum_up(entry);
+}
+
+}  // namespace taxelia
