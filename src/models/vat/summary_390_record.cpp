@@ -17,13 +17,15 @@
 #include "runtime/text/strings.h"
 #include "runtime/value/date.h"
 #include "runtime/value/number.h"
+#include "shell/model_catalogue.h"
 #include "shell/tax_id_rules.h"
 
 namespace taxelia {
 namespace {
 
 constexpr std::string_view kLayoutVersion = "2.0";
-constexpr std::size_t kAmount = 17;
+// The width of the 390's amounts, as its catalogue entry gives it.
+std::size_t amount_width() { return static_cast<std::size_t>(model_entry("390").amounts.width); }
 constexpr std::size_t kTrailingBlanks = 150;
 
 using Pieces = std::vector<Piece>;
@@ -53,9 +55,9 @@ std::string flag(bool on, char yes, char no) { return std::string(1, on ? yes : 
 
 // ---- pieces ----
 
-Piece amount(std::string field) { return amount_field(std::move(field), kAmount); }
+Piece amount(std::string field) { return amount_field(std::move(field), amount_width()); }
 Piece computed(std::string name, std::function<double(const RecordContext&)> value) {
-  return computed_amount(std::move(name), kAmount, std::move(value));
+  return computed_amount(std::move(name), amount_width(), std::move(value));
 }
 // Characters written as they are: the value must already be converted and of the width.
 Piece raw(std::string name, std::size_t width, std::function<std::string(const RecordContext&)> value) {
@@ -314,7 +316,7 @@ std::vector<int> slotted_rows(const RecordContext& c, int first, int last, std::
   return rows;
 }
 
-std::string amount_text(double value) { return record_field(rt::Value(value), {}, {.width = kAmount}); }
+std::string amount_text(double value) { return record_field(rt::Value(value), {}, model_entry("390").amounts); }
 std::string count_text(double value, std::size_t width) {
   return record_field(rt::Value(rt::round_half_away(value, 0)), {.width = static_cast<int>(width)}, {});
 }
@@ -434,7 +436,7 @@ Pieces year_totals() {
   Pieces p;
   for (const char* f : {"INGTRIM", "DEVTRIM", "DEVTRANSP", "FINCOMP", "FINDEVO"})
     p.push_back(computed(f, [f](const RecordContext& c) { return group_of_entities_filed(c) ? 0.0 : num(c, f); }));
-  p.push_back(zeros(kAmount));
+  p.push_back(zeros(amount_width()));
   for (const char* f : {"GRUPOS322", "GRUNEG322"})
     p.push_back(computed(f, [f](const RecordContext& c) { return group_of_entities_filed(c) ? num(c, f) : 0.0; }));
   return p;
@@ -516,7 +518,7 @@ Pieces page_8() {
   for (int s = 1; s <= 3; ++s) {
     const std::string n = std::to_string(s);
     for (const std::string& l : kSectorLines) append(p, amounts({"BD" + n + "_" + l, "CD" + n + "_" + l}));
-    p.push_back(zeros(kAmount));
+    p.push_back(zeros(amount_width()));
     append(p, amounts({"CD" + n + "_RECTI", "CD" + n + "_REGUL"}));
     p.push_back(computed("SECTOR" + n, [s](const RecordContext& c) { return sum(c, sector_quotas(s)); }));
   }
