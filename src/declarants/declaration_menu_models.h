@@ -23,8 +23,8 @@ struct ModelRun {
 std::vector<ModelRun> models_to_run(char choice, const ObligationLetters& letters, bool year_end);
 
 // Runs a model's entry routine with MMODEL set to the letter (unless blank), its borrowed
-// tables open in their work areas, and gives those areas back afterwards; a model without an entry routine yet says that it is not
-// available.
+// tables open in their work areas, and gives those areas back afterwards; a model without an
+// entry routine yet says that it is not available.
 void run_entry_routine(const ModelRun& run);
 
 }  // namespace taxelia

@@ -205,7 +205,8 @@ DeclarationEntry mistyped_list() {
 TEST_F(CatalogueConsistency, AMistypedNameOfALineScreenIsCaught) {
   ModelEntry mistyped = model_entry("347");
   mistyped.declaration = mistyped_list;
-  EXPECT_EQ(problems_of(mistyped), std::vector<std::string>{"347 line screen 34 MSITUALOK: no field SITUALOK in LIQTERCE"});
+  EXPECT_EQ(problems_of(mistyped),
+            std::vector<std::string>{"347 line screen 34 MSITUALOK: no field SITUALOK in LIQTERCE"});
 }
 
 }  // namespace

@@ -35,8 +35,10 @@ class DeclarationNamesTest : public PickerTest {
 
   // The declarant's letters: only `letter` in the model's letter field.
   void give_letters(LetterField field, char letter) {
-    for (const auto& [f, var] : {std::pair{LetterField::Retencion, "MRETENCION"}, {LetterField::Fracciona, "MFRACCIONA"},
-                                  {LetterField::Iva, "MIVA"}, {LetterField::Sociedad, "MSOCIEDAD"}})
+    for (const auto& [f, var] : {std::pair{LetterField::Retencion, "MRETENCION"},
+                                  {LetterField::Fracciona, "MFRACCIONA"},
+                                  {LetterField::Iva, "MIVA"},
+                                  {LetterField::Sociedad, "MSOCIEDAD"}})
       vars().set(var, f == field ? std::string(1, letter) : std::string());
   }
 

@@ -52,7 +52,8 @@ Vat303Result result_of(const RecordContext& c) {
 
 // Asked by the pages' conditions and several boxes.
 const std::string& letters(const RecordContext& c) {
-  static PerRecord<std::string> letters([](const RecordContext& r) { return rt::alltrim(r.declarant.get("IVA").text()); });
+  static PerRecord<std::string> letters(
+      [](const RecordContext& r) { return rt::alltrim(r.declarant.get("IVA").text()); });
   return letters(c);
 }
 std::string period_part(const RecordContext& c) { return rt::substr(c.declaration.get("PERIODO").text(), 3, 2); }

@@ -62,8 +62,8 @@ RecordLayout layout(PageSpec spec) {
   for (const Piece& p : spec.own)
     if (p.kind == BoxKind::Amount && p.name.ends_with("RET")) withholdings.push_back(p.name);
   // The total and result feed four boxes: computed once for each record written.
-  const auto per_record =
-      std::make_shared<PerRecord<Figures>>([withholdings](const RecordContext& c) { return figures_of(withholdings, c); });
+  const auto per_record = std::make_shared<PerRecord<Figures>>(
+      [withholdings](const RecordContext& c) { return figures_of(withholdings, c); });
   const auto figures = [per_record](const RecordContext& c) { return (*per_record)(c); };
   const LetterBasis basis = spec.letter_basis;
 

@@ -28,8 +28,8 @@ EntryField amount(int row, int col, const std::string& var, Condition valid, con
 
 // A complementary return's receipt number and earlier payment, and the account to debit.
 FieldGroup payment_group(int receipt_row, int receipt_col, int bank_row, int bank_col, Recalc routine) {
-  return {earlier_receipt(receipt_row, receipt_col), earlier_payment(receipt_row, kWithholdingCol, recalculating(routine)),
-          payment_account(bank_row, bank_col)};
+  return {earlier_receipt(receipt_row, receipt_col),
+          earlier_payment(receipt_row, kWithholdingCol, recalculating(routine)), payment_account(bank_row, bank_col)};
 }
 
 // The first line of the 115 and the 123: recipients, base and withholdings, the base
