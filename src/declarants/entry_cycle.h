@@ -108,8 +108,10 @@ struct EntryScreen {
 //      that does not exist yet), and the picker comes back;
 //   5. on leaving the picker: the summary screen (the template after the line screen's),
 //      MREGIS the declarant's header record (created when it has lines; without a header, its
-//      first line), the summary routine, and the finishing question on the declaration record
-//      (created when missing). A declarant without lines is neither summed up nor finished.
+//      first line) and MNUMEROING the replaced return's receipt the header keeps (see
+//      ask_replaced_receipt()), the summary routine, and the finishing question on the
+//      declaration record (created when missing). A declarant without lines is neither summed
+//      up nor finished.
 //
 // The borrowed areas are given back (F_CIERRA) on every way out.
 struct LineList {

@@ -2,6 +2,7 @@
 
 #include "declarants/entry_cycle_passes.h"
 #include "declarants/entry_cycle_routines.h"
+#include "runtime/form/getlist.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
@@ -16,6 +17,8 @@ namespace {
 rt::Variables& vars() { return rt::globals(); }
 rt::Screen& screen() { return rt::console().screen(); }
 int declarant() { return static_cast<int>(vars().number("MNUMERO")); }
+
+constexpr std::size_t kReceiptWidth = 13;
 
 // Gives the borrowed areas back on every way out of the list.
 struct GiveBackAreas {
@@ -121,6 +124,7 @@ EntryResult sum_up(const DeclarationEntry& entry) {
     first = lines.recno();
   vars().set("MREGIS", static_cast<double>(first));
   if (first == 0) return EntryResult::Unchanged;
+  if (list.header) vars().declare("MNUMEROING", rt::substr(lines.get("NOMBRE").text(), 1, kReceiptWidth));
   if (list.summary) list.summary();
   lock_list_declaration(entry);
   F_ACABA1();
@@ -137,6 +141,21 @@ std::uint32_t list_header(rt::Table& lines, int declarant) {
   lines.put("NUMERO", rt::Value(0));
   lines.unlock();
   return lines.recno();
+}
+
+void ask_replaced_receipt(std::string_view prompt) {
+  rt::Table& lines = areas().current();
+  rt::getlist().set_confirm(false);
+  alert();
+  show_message(prompt);
+  F_GET(kMessageRow, kMessageCol + static_cast<int>(prompt.size()), "MNUMEROING", std::string(kReceiptWidth, '9'));
+  rt::getlist().read();
+  restore_confirm();
+  lines.go_to(static_cast<std::uint32_t>(vars().number("MREGIS")));
+  RECLOCK(0);
+  lines.put("NOMBRE", vars().get("MNUMEROING"));
+  lines.unlock();
+  flush_if_asked();
 }
 
 EntryResult run_line_list(const DeclarationEntry& entry) {

@@ -8,9 +8,11 @@
 #include <ostream>
 
 #include "declarants/entry_cycle.h"
+#include "declarants/entry_cycle_lines.h"
 #include "edition/tables/field_kinds.h"
 #include "runtime/keys/keys.h"
 #include "runtime/system/paths.h"
+#include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
 #include "shell/picker_fixture.h"
@@ -185,6 +187,21 @@ TEST_F(LineListTest, TheDeclarantRecordCanBeTheDeclaration) {
   EXPECT_EQ(run_declaration(entry(true)), EntryResult::Saved);
   EXPECT_EQ(declarant_state(), "- ");
   EXPECT_EQ(declaration_state(), "none");
+}
+
+TEST_F(LineListTest, TheReplacedReturnsReceiptIsOfferedFromTheHeaderAndKeptThere) {
+  open_lines();
+  add_line(0, "1234567890123", 0);
+  add_line(1, "ALFA", 10);
+  DeclarationEntry e = entry();
+  e.lines->summary = [] { ask_replaced_receipt(rt::cp("Sustitutiva: Justificante Ant. Nº ")); };
+  type("-");
+  backend_.probe([] { EXPECT_EQ(cells(23, 4, 47), "Sustitutiva: Justificante Ant. Nº 1234567890123"); });
+  type("9876543210987");
+  finish("-");
+  EXPECT_EQ(run_declaration(e), EntryResult::Saved);
+  const std::vector<Line> want = {{0, "9876543210987", 0}, {1, "ALFA", 10}};
+  EXPECT_EQ(lines(), want);
 }
 
 TEST_F(LineListTest, ADeclarantWithoutLinesIsNeitherSummedUpNorFinished) {
