@@ -8,10 +8,12 @@
 #include <stdexcept>
 
 #include "declarants/declaration_menu_models.h"
+#include "declarants/entry_cycle.h"
 #include "runtime/form/getlist.h"
 #include "runtime/value/variables.h"
 #include "shell/model_catalogue.h"
 #include "shell/picker_fixture.h"
+#include "shell/table_set.h"
 
 namespace taxelia::testing {
 namespace {
@@ -46,20 +48,28 @@ class DeclarationNamesTest : public PickerTest {
   void walk() {
     stopped_ = false;
     revised_ = false;
+    line_added_ = false;
     keys_ = 0;
     backend_.probe([this] { answer(); });
   }
+  // "+" at the first "¿ CORRECTO ?" of a screen and blank at the next; the annual summary
+  // accumulated; a list's picker adds one line, then is left; any other question of the message
+  // row that offers "[-]" answered so; Enter on every field.
   void answer() {
     if (stopped_) return;
     if (++keys_ > 3000) throw std::runtime_error("the walk goes round in circles at " + rt::getlist().current_var());
     const std::string var = rt::getlist().current_var();
+    const std::string message = row(23);
     if (var == "MOPCION" && cells(23, 4, 12) == "¿ CORRECTO ?") {
       type(revised_ ? " " : "+");
       revised_ = !revised_;
-    } else if (var == "MACABAR") {
-      type("-");
     } else if (var == "MACUMULA") {
       type("+");
+    } else if (message.find("(+) Alta") != std::string::npos) {
+      type(line_added_ ? "-" : "+");
+      line_added_ = true;
+    } else if (rt::getlist().current_picture().size() == 1 && message.find("[-]") != std::string::npos) {
+      type("-");
     } else {
       press(rt::key::kEnter);
     }
@@ -68,6 +78,7 @@ class DeclarationNamesTest : public PickerTest {
 
   bool stopped_ = true;
   bool revised_ = false;
+  bool line_added_ = false;
   int keys_ = 0;
 };
 
@@ -92,6 +103,31 @@ TEST_F(DeclarationNamesTest, EveryDeclarationWalksOnDeclaredNamesAndTakesThemAwa
     }
   }
   EXPECT_GT(walked, 10);
+}
+
+// A list on the third parties' table: its line copies and its receipt number go with it too.
+TEST_F(DeclarationNamesTest, AListWalksOnDeclaredNamesAndTakesThemAway) {
+  open_borrowed(model_entry("347").borrows);
+  LineList list{.picker = {"TERCE", "TERCEROS", "¿  TERCERO  ? ", 25, 18, "MTERCENUM"},
+                .screen = {.template_key = "34", .option = "1.7"},
+                .summary_option = "1.7",
+                .renamed = {{"NOMBRE", "MTERCENOM"}}};
+  list.screen.groups = {{{5, 36, "MTERCENOM", std::string(35, '!')}}, {{8, 66, "MCOMPRAS", "99,999,999.99"}}};
+  DeclarationEntry entry{.model = "347", .period = "22  ", .area = 5};
+  entry.lines = std::move(list);
+  const std::vector<std::string> before = vars().names_with_prefix("");
+  walk();
+  EXPECT_EQ(run_declaration(entry), EntryResult::Saved);
+  stopped_ = true;
+  (void)backend_.read_key(0);
+  EXPECT_EQ(vars().names_with_prefix(""), before);
+  EXPECT_EQ(areas().alias(6), "SOCIE");
+  // The line the walk added, and the header of the summary.
+  rt::Table third_parties(office_.folder() / "LIQTERCE.DBF");
+  std::vector<double> numbers;
+  for (third_parties.go_top(); !third_parties.eof(); third_parties.skip())
+    if (third_parties.get("NUMEMPRE").number() == kDeclarant) numbers.push_back(third_parties.get("NUMERO").number());
+  EXPECT_EQ(numbers, (std::vector<double>{1, 0}));
 }
 
 TEST_F(DeclarationNamesTest, A130AfterA303ReadsNoneOfIts303Values) {
