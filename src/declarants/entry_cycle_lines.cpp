@@ -7,7 +7,6 @@
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
-#include "shell/colors.h"
 #include "shell/locking.h"
 #include "shell/table_set.h"
 
@@ -27,15 +26,6 @@ struct GiveBackAreas {
   GiveBackAreas& operator=(const GiveBackAreas&) = delete;
   ~GiveBackAreas() { F_CIERRA(); }
 };
-
-void show_list_title(const LineList& list) {
-  const std::string& period = vars().text("MPERIODO");
-  set_title_colors();
-  screen().write(3, 1, std::string(78, ' '));
-  screen().write(3, 2, list.title);
-  screen().write(3, 63, "PERIODO : " + rt::substr(period, 3, 2) + "/" + rt::substr(period, 1, 2));
-  set_normal_colors();
-}
 
 void clear_work_rows() { screen().clear_region(5, 1, 21, 78); }
 
@@ -161,7 +151,7 @@ void ask_replaced_receipt(std::string_view prompt) {
 EntryResult run_line_list(const DeclarationEntry& entry) {
   const LineList& list = *entry.lines;
   const GiveBackAreas give_back;
-  show_list_title(list);
+  show_title(list.title);
   const std::string number_var(list.picker.number_var);
   for (;;) {
     clear_work_rows();
