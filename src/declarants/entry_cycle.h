@@ -113,7 +113,10 @@ struct EntryScreen {
 //      declaration record (created when missing). A declarant without lines is neither summed
 //      up nor finished.
 //
-// The borrowed areas are given back (F_CIERRA) on every way out.
+// The lines' table is open under the picker's alias (the model borrows it: its borrowed tables
+// are opened before its entry routine runs), and the borrowed areas are given back (F_CIERRA)
+// on every way out. Lines of a line kept in a further table (a payee's income lines) are loaded
+// by on_load and written or deleted by on_save.
 struct LineList {
   NumberedPicker picker{};  // the lines' table (its alias), the picker's texts and number
   std::string title{};      // CP850: the list's title on row 3 ("1.7.- OPERACIONES CON ...")
