@@ -34,8 +34,10 @@ void run_entry_routine(const ModelRun& run) {
     not_available();
     return;
   }
+  const bool borrows = model->borrows[0].area != 0;
+  if (borrows) open_borrowed(model->borrows);
   model->entry();
-  if (model->borrows[0].area != 0) F_CIERRA();
+  if (borrows) F_CIERRA();
 }
 
 }  // namespace taxelia

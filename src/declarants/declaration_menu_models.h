@@ -22,9 +22,9 @@ struct ModelRun {
 // the fourth quarter or in December.
 std::vector<ModelRun> models_to_run(char choice, const ObligationLetters& letters, bool year_end);
 
-// Runs a model's entry routine with MMODEL set to the letter (unless blank), and gives back the
-// work areas the model borrowed; a model without an entry routine yet says that it is not
-// available.
+// Runs a model's entry routine with MMODEL set to the letter (unless blank), its borrowed
+// tables open in their work areas, and gives those areas back afterwards; a model without an
+// entry routine yet says that it is not available.
 void run_entry_routine(const ModelRun& run);
 
 }  // namespace taxelia

@@ -1,62 +1,21 @@
 #include "declarants/entry_cycle.h"
 
+#include "declarants/entry_cycle_lines.h"
+#include "declarants/entry_cycle_passes.h"
 #include "declarants/entry_cycle_routines.h"
-#include "runtime/keys/keys.h"
-#include "runtime/screen/console.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
-#include "shell/colors.h"
 #include "shell/locking.h"
 
 namespace taxelia {
 namespace {
 
 rt::Variables& vars() { return rt::globals(); }
-bool operator_left() { return vars().text("MOPCION") == "-"; }
 
-void show_template(const EntryScreen& screen) {
-  F_TITULO(screen.template_key, screen.option);
-  if (screen.title.empty()) return;
-  set_title_colors();
-  rt::console().screen().write(3, 8, screen.title);
-  set_normal_colors();
-}
-
-// One pass over a screen's groups: read in an editing pass, only shown in a display pass. Esc
-// ends the pass through F_ESCAPE, after which the remaining groups are only shown.
-void run_pass(const EntryScreen& screen) {
-  bind_key(rt::key::kEsc, [](std::string_view) { F_ESCAPE(); });
-  for (const FieldGroup& group : screen.groups) {
-    if (group.applies && !group.applies()) continue;
-    for (const EntryField& field : group.fields)
-      F_GET(field.row, field.col, field.var, field.picture, field.when, field.valid);
-    F_GRUPO();
-    if (group.after) group.after();
-  }
-  if (screen.recompute && (!editing_pass() || screen.recompute_after == Recompute::EveryPass)) screen.recompute();
-  // No field of the screen is read any more: its Esc, and the keys its fields' pre-conditions
-  // may have left bound (calculator, skip), must not reach the prompts that follow.
-  for (int k : {rt::key::kEsc, int{'+'}, int{'.'}}) unbind_key(k);
-}
-
-// Display pass, then editing passes for as long as the operator revises. False when the
-// operator left; `edited` tells whether an editing pass ran.
-bool run_screen(const EntryScreen& screen, bool last, bool& edited) {
-  for (;;) {
-    run_pass(screen);
-    if (operator_left()) return false;
-    if (editing_pass()) {
-      if (last && !rt::is_blank(vars().text("MNUMEROING"))) F_CODIELE();
-      if (screen.after_editing) screen.after_editing();
-    }
-    F_CORRECTO(" +-");
-    const std::string answer = vars().text("MOPCION");
-    if (answer == "-") return false;
-    if (answer != "+") return true;
-    vars().set("MPASA", "-");
-    edited = true;
-    if (screen.on_revise) screen.on_revise();
-  }
+// Whether the declaration table keeps an earlier return's number and electronic code: only
+// then is the code asked, and blanked for a return that is not complementary.
+bool keeps_earlier_return(const rt::Table& table) {
+  return table.field_pos("NUMEROING") != 0 && table.field_pos("CODIGOELE") != 0;
 }
 
 void save(const DeclarationEntry& entry) {
@@ -71,14 +30,9 @@ void save(const DeclarationEntry& entry) {
   flush_if_asked();
 }
 
-}  // namespace
-
-EntryResult run_declaration(const DeclarationEntry& entry) {
+EntryResult run_record(const DeclarationEntry& entry) {
   auto& v = vars();
-  v.set("MOPCION", " ");
-  v.set("MMODELO", entry.model);
-  v.set("MPERIODO", entry.period);
-  show_template(entry.screens.front());
+  show_screen_template(entry.screens.front());
 
   areas().select(entry.area);
   rt::Table& table = areas().current();
@@ -86,6 +40,7 @@ EntryResult run_declaration(const DeclarationEntry& entry) {
   v.set("MREGIS", static_cast<double>(find_declaration(table, key)));
   load_working_copies(table, entry.renamed);
   if (entry.on_load) entry.on_load();
+  const bool earlier_return = keeps_earlier_return(table);
 
   bool edited = false;
   for (std::size_t i = 0; i < entry.screens.size(); ++i) {
@@ -94,17 +49,29 @@ EntryResult run_declaration(const DeclarationEntry& entry) {
       if (i > 0 && screen.template_key == "NO") skip_template();
       continue;
     }
-    if (i > 0) show_template(screen);
+    if (i > 0) show_screen_template(screen);
     v.set("MPASA", "+");
-    if (!run_screen(screen, i + 1 == entry.screens.size(), edited)) return EntryResult::Left;
+    const bool last = i + 1 == entry.screens.size();
+    if (!run_screen(screen, last && earlier_return, edited)) return EntryResult::Left;
   }
-  if (rt::is_blank(v.text("MNUMEROING"))) v.set("MCODIGOELE", std::string(16, ' '));
+  if (earlier_return && rt::is_blank(v.text("MNUMEROING"))) v.set("MCODIGOELE", std::string(16, ' '));
   if (!edited && !(entry.save_unedited && entry.save_unedited())) return EntryResult::Unchanged;
 
   save(entry);
   if (entry.after_save) entry.after_save();
   F_ACABA1();
   return EntryResult::Saved;
+}
+
+}  // namespace
+
+EntryResult run_declaration(const DeclarationEntry& entry) {
+  const rt::VariableScope own_names;
+  auto& v = vars();
+  v.set("MOPCION", " ");
+  v.set("MMODELO", entry.model);
+  v.set("MPERIODO", entry.period);
+  return entry.lines ? run_line_list(entry) : run_record(entry);
 }
 
 }  // namespace taxelia

@@ -10,7 +10,7 @@
 //      then "¿ CORRECTO ?": "+" runs an editing pass (MPASA "-") and asks again, blank goes on,
 //      "-" leaves; Esc (F_ESCAPE) leaves at any moment. After an editing pass of the last screen
 //      the electronic code of an earlier return is asked when MNUMEROING is filled;
-//   4. a blank MNUMEROING leaves MCODIGOELE blank;
+//   4. a blank MNUMEROING leaves MCODIGOELE blank (both only where the table has the fields);
 //   5. only when an editing pass ran (or the model asks for it): the record written back whole
 //      under its lock, unfinished (appended when it is new; see save_declaration()), and the
 //      finishing question F_ACABA1 asked.
@@ -31,14 +31,24 @@
 //     entry.screens.push_back(std::move(screen));
 //     run_declaration(entry);
 //   }
+//
+// A list model's declaration has its lines in a table of its own (payees, landlords, third
+// parties, operators): it declares a LineList, and run_declaration() runs the list instead
+// (see LineList below).
+//
+// A declaration owns the working names it declares: the working copies, and whatever its
+// routines declare while it runs, are gone when it ends, so that no later routine reads a value
+// of another declaration.
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "declarants/entry_cycle_record.h"
 #include "runtime/table/table.h"
 #include "shell/model_catalogue.h"
+#include "shell/pickers.h"
 #include "shell/screen_helpers.h"
 
 namespace taxelia {
@@ -83,6 +93,46 @@ struct EntryScreen {
   std::function<bool()> applies{};
 };
 
+// The lines of a list model, kept in a table of their own keyed "str(NUMEMPRE,3)+str(NUMERO,4)"
+// and numbered 1..9998 within the declarant; number 0 is the declarant's header record of the
+// list. The list runs as follows:
+//
+//   1. the list's title on row 3 (and the period at column 63), rows 5..21 cleared;
+//   2. the picker over the declarant's lines (index seeks, search by name, "+" a new line with
+//      the next free number, "-" leaves the list);
+//   3. the line screen: a new line opens in the editing pass with every copy blank, an existing
+//      one in the display pass ("+" at "¿ CORRECTO ?" revises it); Esc or "-" discard it;
+//   4. a new or revised line accepted is written ("GUARDANDO ..."): appended with its key when
+//      new, its working copies stored, then deleted instead when the list says so; the
+//      declaration becomes unfinished (created first when it is a record of the model's table
+//      that does not exist yet), and the picker comes back;
+//   5. on leaving the picker: the summary screen (the template after the line screen's),
+//      MREGIS the declarant's header record (created when it has lines; without a header, its
+//      first line) and MNUMEROING the replaced return's receipt the header keeps (see
+//      ask_replaced_receipt()), the summary routine, and the finishing question on the
+//      declaration record (created when missing). A declarant without lines is neither summed
+//      up nor finished.
+//
+// The lines' table is open under the picker's alias (the model borrows it: its borrowed tables
+// are opened before its entry routine runs), and the borrowed areas are given back (F_CIERRA)
+// on every way out. Lines of a line kept in a further table (a payee's income lines) are loaded
+// by on_load and written or deleted by on_save.
+struct LineList {
+  NumberedPicker picker{};  // the lines' table (its alias), the picker's texts and number
+  std::string title{};      // CP850: the list's title on row 3 ("1.7.- OPERACIONES CON ...")
+  EntryScreen screen{};     // the line screen
+  std::string summary_option{};           // the option number before the summary's title
+  std::vector<WorkingName> renamed{};     // working copies not named M + field ("MTERCENOM")
+  bool header = true;                     // number 0 is the declarant's header record
+  // The declaration is the declarant record itself (its ESTADO), not a record of the model's
+  // declaration table.
+  bool in_declarant = false;
+  std::function<void()> on_load{};            // after a line's working copies are loaded
+  std::function<void(rt::Table&)> on_save{};  // after they are written (line record locked)
+  std::function<bool()> deleted{};            // whether an accepted line is deleted; empty: never
+  std::function<void()> summary{};            // the summary's totals and questions
+};
+
 struct DeclarationEntry {
   std::string model{};   // MMODELO: "111"
   std::string period{};  // MPERIODO: "221T"
@@ -96,16 +146,19 @@ struct DeclarationEntry {
   // Whether the declaration is written even when no editing pass ran (figures brought in from
   // elsewhere at load). Empty: only after an editing pass.
   std::function<bool()> save_unedited{};
+  // A list model's lines; the screens above are then not used.
+  std::optional<LineList> lines{};
 };
 
 enum class EntryResult {
   Left,       // Esc, or "-" at "¿ CORRECTO ?": nothing written
-  Unchanged,  // accepted without an editing pass: nothing written, nothing asked
+  Unchanged,  // accepted without an editing pass: nothing written, nothing asked (a list: not
+              // finished)
   Saved,      // written, and "¿ ACABAR ?" answered
 };
 
 // Runs the life cycle of a declaration for the declarant MNUMERO (its record current in area 2).
-// The declaration area is left selected.
+// The declaration area is left selected (area 2 after a list).
 EntryResult run_declaration(const DeclarationEntry& entry);
 
 }  // namespace taxelia

@@ -11,9 +11,8 @@
 namespace taxelia {
 namespace {
 
-
-bool has_working_copy(std::string_view field) {
-  return field != "PERIODO" && field != "MODELO" && field != "EMPRESA" && field != "ESTADO";
+bool has_working_copy(std::string_view field, std::span<const std::string_view> keys) {
+  return std::ranges::find(keys, field) == keys.end();
 }
 
 std::string working_name(const std::string& field, const std::vector<WorkingName>& renamed) {
@@ -63,19 +62,21 @@ std::uint32_t find_declaration(rt::Table& table, const std::string& key) {
   return table.seek(rt::Value(key)) ? table.recno() : 0;
 }
 
-void load_working_copies(const rt::Table& table, const std::vector<WorkingName>& renamed) {
+void load_working_copies(const rt::Table& table, const std::vector<WorkingName>& renamed,
+                         std::span<const std::string_view> keys) {
   auto& vars = rt::globals();
   for (std::size_t pos = 1; pos <= table.field_count(); ++pos) {
     const std::string& name = table.field(pos).name;
-    if (has_working_copy(name)) vars.declare(working_name(name, renamed), table.get(pos));
+    if (has_working_copy(name, keys)) vars.declare(working_name(name, renamed), table.get(pos));
   }
 }
 
-void fill_working_copies(const rt::Table& table, std::string& record, const std::vector<WorkingName>& renamed) {
+void fill_working_copies(const rt::Table& table, std::string& record, const std::vector<WorkingName>& renamed,
+                         std::span<const std::string_view> keys) {
   const auto& vars = rt::globals();
   for (std::size_t pos = 1; pos <= table.field_count(); ++pos) {
     const std::string& name = table.field(pos).name;
-    if (has_working_copy(name)) table.fill(record, pos, vars.get(working_name(name, renamed)));
+    if (has_working_copy(name, keys)) table.fill(record, pos, vars.get(working_name(name, renamed)));
   }
 }
 

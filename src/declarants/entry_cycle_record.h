@@ -1,8 +1,10 @@
 #pragma once
 // The declaration record behind an entry screen: found by its key, mirrored in the working
 // copies M + field name while the screen is on, and written back under its lock.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +28,19 @@ std::string declaration_key(std::string_view period, std::string_view model, int
 // then on the empty record past the last one, whose fields read blank or zero.
 std::uint32_t find_declaration(rt::Table& table, const std::string& key);
 
-// Copies every field of the current record into its working copy; fills the working copies
-// into a record's bytes being assembled for a save. The key fields PERIODO, MODELO and EMPRESA
-// have no working copy (MPERIODO, MMODELO and MNUMERO hold the key), nor has the state ESTADO,
-// which only the finishing question decides.
-void load_working_copies(const rt::Table& table, const std::vector<WorkingName>& renamed = {});
-void fill_working_copies(const rt::Table& table, std::string& record, const std::vector<WorkingName>& renamed = {});
+// The fields of a declaration that have no working copy: its key (MPERIODO, MMODELO and MNUMERO
+// hold it) and its state ESTADO, which only the finishing question decides.
+inline constexpr std::array<std::string_view, 4> kDeclarationKeys{"PERIODO", "MODELO", "EMPRESA", "ESTADO"};
+// The fields of a line of a list that have no working copy: its key, the declarant (MNUMERO)
+// and its number (the picker's number variable).
+inline constexpr std::array<std::string_view, 2> kLineKeys{"NUMEMPRE", "NUMERO"};
+
+// Copies every field of the current record but the keys into its working copy; fills the
+// working copies into a record's bytes being assembled for a save (written whole after).
+void load_working_copies(const rt::Table& table, const std::vector<WorkingName>& renamed = {},
+                         std::span<const std::string_view> keys = kDeclarationKeys);
+void fill_working_copies(const rt::Table& table, std::string& record, const std::vector<WorkingName>& renamed = {},
+                         std::span<const std::string_view> keys = kDeclarationKeys);
 
 // Fills a declaration's fields into its record's bytes.
 using ComposeRecord = std::function<void(std::string& record)>;

@@ -64,22 +64,31 @@ bool F_TITULO(std::string_view key, std::string_view option) {
   else
     texts.seek(rt::Value(std::string(key)));
 
-  const std::string& period = vars().text("MPERIODO");
-  set_title_colors();
-  screen().write(kTitleRow, 1, std::string(78, ' '));
-  screen().write(kTitleRow, 2, std::string(option) + ".- " + rt::rtrim(texts.get("TEXTO").text()));
-  screen().write(kTitleRow, 63, "PERIODO : " + rt::substr(period, 3, 2) + "/" + rt::substr(period, 1, 2));
-  set_normal_colors();
-
+  show_title(std::string(option) + ".- " + rt::rtrim(texts.get("TEXTO").text()));
   show_template_lines(texts);
   areas().select(selected);
   return true;
 }
 
-void skip_template() {
-  constexpr int kTemplateRecords = 19;
-  areas().table(kTextArea)->skip(kTemplateRecords);
+constexpr int kTemplateRecords = 19;
+
+void show_title(std::string_view title) {
+  const std::string& period = vars().text("MPERIODO");
+  set_title_colors();
+  screen().write(kTitleRow, 1, std::string(78, ' '));
+  screen().write(kTitleRow, 2, title);
+  screen().write(kTitleRow, 63, "PERIODO : " + rt::substr(period, 3, 2) + "/" + rt::substr(period, 1, 2));
+  set_normal_colors();
 }
+
+void show_template_after(std::string_view key, std::string_view option) {
+  rt::Table& texts = *areas().table(kTextArea);
+  texts.seek(rt::Value(std::string(key)));
+  texts.skip(kTemplateRecords - 1);  // on the template's last line, as after showing it
+  F_TITULO("NO", option);
+}
+
+void skip_template() { areas().table(kTextArea)->skip(kTemplateRecords); }
 
 void show_template_lines(rt::Table& texts) {
   texts.skip(2);  // the record after the title is never shown

@@ -14,6 +14,13 @@ namespace taxelia {
 // follows the one shown last. The selected area is kept. Returns true.
 bool F_TITULO(std::string_view key, std::string_view option);
 
+// The title line of a screen on row 3, in the title colour: the title (CP850) at column 2 and
+// "PERIODO : " with the period of MPERIODO ("1T/22") at column 63.
+void show_title(std::string_view title);
+
+// Shows the template that follows the one of a key, as F_TITULO("NO") after F_TITULO(key).
+void show_template_after(std::string_view key, std::string_view option);
+
 // Passes over the template that follows the one shown last (its 19 records in LIQTEXTO), for a
 // screen that does not apply, so that F_TITULO("NO") shows the template after it.
 void skip_template();

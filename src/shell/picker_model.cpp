@@ -53,14 +53,6 @@ void ask_model() {
   }
 }
 
-// Gives back whatever an earlier model borrowed, then opens this model's own tables, so that
-// MAREA always names the table the model keeps its declarations in.
-void open_tables(const ModelEntry& model) {
-  F_CIERRA();
-  for (const BorrowedTable& borrowed : model.borrows)
-    if (borrowed.area != 0) open_in_area(borrowed.area, borrowed.table, borrowed.alias);
-}
-
 }  // namespace
 
 bool F_MODELO() {
@@ -69,7 +61,7 @@ bool F_MODELO() {
   ask_model();
   const ModelEntry* model = find_model(vars().text("MMODELO"));
   if (model == nullptr) return true;  // the operator left
-  open_tables(*model);
+  open_borrowed(model->borrows);  // MAREA then names the table the model keeps its declarations in
   vars().set("MCLASE", rt::cp(model->caption));
   vars().set("MAREA", model->area);
   vars().set("MPERIODO", period_key(model->period));

@@ -46,6 +46,12 @@ std::vector<std::string> open_table_set() {
   return notices;
 }
 
+void open_borrowed(std::span<const BorrowedTable> tables) {
+  F_CIERRA();
+  for (const BorrowedTable& borrowed : tables)
+    if (borrowed.area != 0) open_in_area(borrowed.area, borrowed.table, borrowed.alias);
+}
+
 bool F_CIERRA() {
   give_back(kTableSet[3]);
   give_back(kTableSet[5]);

@@ -2,9 +2,12 @@
 // The table set of the running program: the screen texts, the declarants and the four
 // declaration tables open in work areas 1 to 6 for the whole run, and the tables of single
 // models that borrow areas 4 and 6 for a while.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/model_catalogue.h"
 
 namespace taxelia {
 
@@ -19,6 +22,10 @@ std::vector<std::string> open_table_set();
 // Opens a table of the edition in an area under an alias, with the index it is kept in
 // (built when missing), shared. Returns the notices of its index.
 std::vector<std::string> open_in_area(int area, std::string_view table, std::string_view alias);
+
+// Gives back whatever an earlier model borrowed (F_CIERRA), then opens a model's own tables in
+// the areas it borrows, so that its entry or its output finds them.
+void open_borrowed(std::span<const BorrowedTable> tables);
 
 // Gives areas 4 and 6 back to LIQFRACC and LIQSOCIE, whichever model borrowed them, and
 // selects area 2.

@@ -50,13 +50,14 @@ struct Placed {
   std::string var;
 };
 
-void check_screens(const ModelEntry& model, const TableSpec& table, std::vector<std::string>& problems) {
-  const DeclarationEntry entry = model.declaration();
-  for (const EntryScreen& screen : entry.screens) {
+// Checks the fields of a model's screens against the table whose working copies they edit.
+void check_fields(const std::string& what, const std::vector<const EntryScreen*>& screens,
+                  const std::vector<WorkingName>& renamed, const TableSpec& table, std::vector<std::string>& problems) {
+  for (const EntryScreen* screen : screens) {
     std::vector<Placed> placed;
-    for (const FieldGroup& group : screen.groups)
+    for (const FieldGroup& group : screen->groups)
       for (const EntryField& field : group.fields) {
-        const std::string where = std::string(model.code) + " screen " + screen.template_key + " " + field.var;
+        const std::string where = what + " " + screen->template_key + " " + field.var;
         const std::string picture = shown_picture(field.picture);
         const int width = static_cast<int>(picture.size());
         if (field.row < 1 || field.row > 23 || field.col < 1 || field.col + width > 79)
@@ -69,15 +70,37 @@ void check_screens(const ModelEntry& model, const TableSpec& table, std::vector<
         // its lists in fields of its own making (packed rows).
         if (field.var.find('[') != std::string::npos) continue;
 
-        const auto renamed = std::ranges::find(entry.renamed, field.var, &WorkingName::var);
-        const std::string name = renamed != entry.renamed.end() ? renamed->field : field.var.substr(1);
+        const auto renamed_as = std::ranges::find(renamed, field.var, &WorkingName::var);
+        const std::string name = renamed_as != renamed.end() ? renamed_as->field : field.var.substr(1);
         const rt::FieldSpec* spec = field.var.starts_with('M') ? field_of(table, name) : nullptr;
         if (spec == nullptr)
-          problems.push_back(where + ": no field " + name + " in " + std::string(model.table));
+          problems.push_back(where + ": no field " + name + " in " + table.name);
         else if (!holds(*spec, picture))
           problems.push_back(where + ": the field is too narrow for " + field.picture);
       }
   }
+}
+
+void check_screens(const ModelEntry& model, const TableSpec& table, std::vector<std::string>& problems) {
+  const DeclarationEntry entry = model.declaration();
+  std::vector<const EntryScreen*> screens;
+  for (const EntryScreen& screen : entry.screens) screens.push_back(&screen);
+  check_fields(std::string(model.code) + " screen", screens, entry.renamed, table, problems);
+}
+
+// A list model's line screen against the table of its lines: the table the model borrows under
+// the picker's alias.
+void check_line_screen(const ModelEntry& model, std::vector<std::string>& problems) {
+  const DeclarationEntry entry = model.declaration();
+  if (!entry.lines) return;
+  const LineList& list = *entry.lines;
+  const auto borrowed = std::ranges::find(model.borrows, list.picker.alias, &BorrowedTable::alias);
+  const TableSpec* table = borrowed != model.borrows.end() ? find_table(borrowed->table) : nullptr;
+  if (table == nullptr) {
+    problems.push_back(std::string(model.code) + " lines: no borrowed table " + std::string(list.picker.alias));
+    return;
+  }
+  check_fields(std::string(model.code) + " line screen", {&list.screen}, list.renamed, *table, problems);
 }
 
 // Every piece that writes a field names a field of the table of its kind.
@@ -136,6 +159,7 @@ std::vector<std::string> problems_of(const ModelEntry& model) {
   const TableSpec* table = find_table(model.table);
   if (table == nullptr) return {std::string(model.code) + ": no table " + std::string(model.table)};
   if (model.declaration != nullptr) check_screens(model, *table, problems);
+  if (model.declaration != nullptr) check_line_screen(model, problems);
   if (model.record != nullptr) check_record(model, *table, problems);
   if (model.record_file != nullptr) check_record_file(model, *table, problems);
   return problems;
@@ -245,6 +269,38 @@ TEST_F(CatalogueConsistency, EveryBatchedOutputHasItsBatchList) {
       EXPECT_NE(find_table("DISCO" + code), nullptr) << code;
     }
   }
+}
+
+// The amounts of every electronic record are as wide as the model's catalogue entry says, the
+// width F_IMPP writes them with.
+TEST_F(CatalogueConsistency, EveryRecordAmountHasTheWidthOfItsEntry) {
+  for (const ModelEntry& model : catalogue().entries()) {
+    if (model.record == nullptr) continue;
+    for (const Page& page : model.record()->pages)
+      for (const Piece& piece : page.pieces) {
+        if (piece.kind != BoxKind::Amount) continue;
+        EXPECT_EQ(piece.width, static_cast<std::size_t>(model.amounts.width)) << model.code << " " << piece.name;
+      }
+  }
+}
+
+// A list model with one name of its line screen mistyped, on the third parties' table.
+DeclarationEntry mistyped_list() {
+  LineList list{.picker = {"TERCE", "TERCEROS", "¿  TERCERO  ? ", 25, 18, "MTERCENUM"},
+                .screen = {.template_key = "34", .option = "1.7"},
+                .renamed = {{"NOMBRE", "MTERCENOM"}}};
+  list.screen.groups = {{{5, 36, "MTERCENOM", std::string(35, '!')}, {8, 66, "MCOMPRAS", "99,999,999.99"}},
+                        {{19, 45, "MSITUALOK", "!"}}};
+  DeclarationEntry entry{.model = "347", .period = "22  ", .area = 5};
+  entry.lines = std::move(list);
+  return entry;
+}
+
+TEST_F(CatalogueConsistency, AMistypedNameOfALineScreenIsCaught) {
+  ModelEntry mistyped = model_entry("347");
+  mistyped.declaration = mistyped_list;
+  EXPECT_EQ(problems_of(mistyped),
+            std::vector<std::string>{"347 line screen 34 MSITUALOK: no field SITUALOK in LIQTERCE"});
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "declarants/entry_cycle_routines.h"
-#include "edition/screen_templates.h"
 #include "edition/table_registry.h"
 #include "runtime/form/getlist.h"
 #include "runtime/keys/keys.h"
@@ -18,6 +17,7 @@
 #include "runtime/value/number.h"
 #include "shell/menus.h"
 #include "shell/picker_fixture.h"
+#include "test_screens.h"
 
 namespace taxelia::testing {
 namespace {
@@ -29,13 +29,6 @@ constexpr int kDeclarant = 5;
 const std::string kPeriod = "221T";
 const std::string kModel = "999";  // the test model
 
-// A screen file: its title, the hidden line, then "<tag> fila <row>" for rows 5..21.
-std::string screen_file(const std::string& title, const std::string& tag) {
-  std::string text = title + "\n(oculta)\n";
-  for (int row = 5; row <= 21; ++row) text += tag + " fila " + std::to_string(row) + "\n";
-  return text;
-}
-
 class EntryCycleTest : public PickerTest {
  protected:
   void SetUp() override {
@@ -43,19 +36,6 @@ class EntryCycleTest : public PickerTest {
     add_screens({{"T1.txt", screen_file("PRUEBA UNO", "uno")}, {"T1-2.txt", screen_file("PRUEBA DOS", "dos")}});
     work_on_declarant_with_account(kDeclarant, "DECLARANTE CINCO");
     vars().set("MMEMDOS", "+");
-  }
-
-  static void add_screens(const std::vector<std::pair<std::string, std::string>>& files) {
-    std::vector<ScreenSource> sources;
-    for (const auto& [name, text] : files) sources.push_back({name, text});
-    rt::Table& texts = table("TEXTO");
-    for (const TextRecord& record : compile_screens(sources)) {
-      if (rt::is_blank(record.clave)) continue;  // the numbering lock is there already
-      ASSERT_TRUE(texts.append_blank());
-      texts.put("CLAVE", record.clave);
-      texts.put("TEXTO", record.texto);
-      texts.unlock();
-    }
   }
 
   // The test model's screen: a count and a base on row 6, the earlier return's number on row

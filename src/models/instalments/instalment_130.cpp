@@ -86,9 +86,9 @@ void M130() {
   FieldGroup reductions{amount(18, 19, "MDED400", F_130),
                         amount(18, 47, "MDED400ANT", F_130),
                         amount(19, 19, "MDEDVIVHAB", F_130),
-                        receipt(20, 39),
-                        amount(20, kCol, "MINGCOMPLE", F_130, " . Ingreso anterior"),
-                        {21, 8, "MBANCO", std::string(22, '#'), help("Cuenta bancaria. En blanco : Efectivo/NRC Internet")}};
+                        earlier_receipt(20, 39),
+                        earlier_payment(20, kCol, recalculating(F_130)),
+                        payment_account(21, 8, "Cuenta bancaria. En blanco : Efectivo/NRC Internet")};
   EntryScreen screen{.template_key = "4A",
                      .option = "1.4",
                      .groups = {row_amounts(5, 6), row_amounts(8, 11), row_amounts(13, 16), std::move(reductions)},

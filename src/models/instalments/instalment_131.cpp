@@ -148,7 +148,7 @@ void M131() {
   screen.groups.push_back({a(15, 28, "MVENTAAGR", 7), a(15, kQuotaCol, "MCUOTAAGR", 8)});
   screen.groups.push_back({a(17, kQuotaCol, "MRETENCIO", 9), a(18, 19, "MDED400", 9), a(18, 47, "MDED400ANT", 10),
                            a(19, 19, "MDEDVIVHAB", 11)});
-  screen.groups.push_back({receipt(20, 39), a(20, kQuotaCol, "MINGCOMPLE", 12, " . Ingreso anterior"),
+  screen.groups.push_back({earlier_receipt(20, 39), earlier_payment(20, kQuotaCol, recalc(12)),
                            {21, 8, "MBANCO", std::string(22, '!'), {}, recalc(13)}});
   screen.recompute = [] { F_131(0); };
   screen.recompute_after = Recompute::DisplayPass;

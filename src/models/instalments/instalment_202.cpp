@@ -159,7 +159,7 @@ void M202() {
        field(18, 34, "MPORCECOM", "999.99", 7),
        field(19, kCol, "MPAGOS", kAmountPicture, 7),
        field(20, kCol, "MCUOTAACT", kAmountPicture, 8)},
-      {receipt(21, 21), field(21, 41, "MINGCOMPLE", kAmountPicture, 9, " . Ingreso anterior")}};
+      {earlier_receipt(21, 21), earlier_payment(21, 41, recalculating([] { return F_202(9); }))}};
   screen.recompute = [] { F_202(0); };
   screen.recompute_after = Recompute::DisplayPass;
   // The account is not among the fields: it is asked only when there is something to pay.

@@ -1,6 +1,6 @@
 #pragma once
 // Pieces of the instalment records that the record engine does not offer as such: zero
-// amounts, and amounts of 17.
+// amounts, and amounts of the models' width.
 #include <functional>
 #include <string>
 
@@ -8,11 +8,13 @@
 
 namespace taxelia::instalment {
 
-inline constexpr std::size_t kRecordAmount = 17;
+// The width of the instalment returns' amounts, as their catalogue entries give it (the three
+// are made alike).
+std::size_t record_amount_width();
 
 Piece amount(std::string field);
 Piece computed(std::string name, std::function<double(const RecordContext&)> value);
-// Seventeen "0": a box of the agency's layout the office never fills.
+// A zero amount: a box of the agency's layout the office never fills.
 Piece zero_amount();
 
 // A number field of the declaration being written.

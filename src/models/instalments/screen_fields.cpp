@@ -8,19 +8,8 @@
 
 namespace taxelia::instalment {
 
-Condition recalculating(std::function<bool()> routine) {
-  return [routine = std::move(routine)] {
-    F_NADA("[+]");
-    return routine();
-  };
-}
-
 EntryField amount(int row, int col, std::string var, std::function<bool()> routine, const char* text) {
   return {row, col, std::move(var), kAmountPicture, calculator(text), recalculating(std::move(routine))};
-}
-
-EntryField receipt(int row, int col) {
-  return {row, col, "MNUMEROING", std::string(13, '#'), help("Nº Justificante Anterior")};
 }
 
 void show_amount(int row, int col, double value) {

@@ -5,20 +5,16 @@
 #include <string>
 
 #include "declarants/entry_cycle.h"
+#include "declarants/entry_fields.h"
 
 namespace taxelia::instalment {
 
 inline constexpr const char* kAmountPicture = "9,999,999.99";
 
-// A validation that runs a recalculation. The calculator key goes with the field, so that it
-// does not reach a field without a calculator that follows.
-Condition recalculating(std::function<bool()> routine);
+using taxelia::recalculating;
 
 // An amount with the calculator, recalculating when left.
 EntryField amount(int row, int col, std::string var, std::function<bool()> routine, const char* text = "");
-
-// A complementary return's receipt number, help kind 1 and no recalculation.
-EntryField receipt(int row, int col);
 
 // Shows an amount with the amount picture.
 void show_amount(int row, int col, double value);

@@ -98,6 +98,7 @@ DeclarationEntry declaration_390() {
 }
 
 void M390() {
+  const rt::VariableScope own_names;  // "¿ ACUMULA ?" and its answer belong to the declaration
   vars().set("MOPCION", " ");
   vars().set("MMODELO", "390");
   vars().set("MPERIODO", period_key(Period::Year));

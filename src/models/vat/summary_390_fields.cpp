@@ -1,5 +1,7 @@
 #include "models/vat/summary_390_fields.h"
 
+#include "declarants/entry_fields.h"
+
 #include <memory>
 
 #include "runtime/form/getlist.h"
@@ -13,11 +15,11 @@
 namespace taxelia::summary390 {
 
 Condition recalculating(std::function<void()> routine) {
-  return [routine = std::move(routine)] {
-    F_NADA("[+]");
-    if (routine) routine();
+  if (!routine) return release_calculator();
+  return taxelia::recalculating([routine = std::move(routine)] {
+    routine();
     return true;
-  };
+  });
 }
 
 Condition one_of(std::string var, std::string accepted) {

@@ -13,7 +13,7 @@ inline constexpr const char* kAmountPicture = "99,999,999.99";
 inline constexpr int kBaseCol = 39;
 inline constexpr int kQuotaCol = 65;
 
-// A validation that releases the calculator key, then runs a recalculation (if any).
+// The entry kit's recalculating validation for a routine without a result (none when empty).
 Condition recalculating(std::function<void()> routine = {});
 // A validation that accepts only a value among the characters of `accepted`.
 Condition one_of(std::string var, std::string accepted);

@@ -18,13 +18,15 @@
 #include "runtime/text/strings.h"
 #include "runtime/value/date.h"
 #include "runtime/value/number.h"
+#include "shell/model_catalogue.h"
 #include "shell/tax_id_rules.h"
 
 namespace taxelia {
 namespace {
 
 constexpr std::string_view kLayoutVersion = "2.0";
-constexpr std::size_t kAmount = 17;
+// The width of the 390's amounts, as its catalogue entry gives it.
+std::size_t amount_width() { return static_cast<std::size_t>(model_entry("390").amounts.width); }
 constexpr std::size_t kTrailingBlanks = 150;
 
 using Pieces = std::vector<Piece>;
@@ -54,9 +56,9 @@ std::string flag(bool on, char yes, char no) { return std::string(1, on ? yes : 
 
 // ---- pieces ----
 
-Piece amount(std::string field) { return amount_field(std::move(field), kAmount); }
+Piece amount(std::string field) { return amount_field(std::move(field), amount_width()); }
 Piece computed(std::string name, std::function<double(const RecordContext&)> value) {
-  return computed_amount(std::move(name), kAmount, std::move(value));
+  return computed_amount(std::move(name), amount_width(), std::move(value));
 }
 // Characters written as they are: the value must already be converted and of the width.
 Piece raw(std::string name, std::size_t width, std::function<std::string(const RecordContext&)> value) {
@@ -354,7 +356,7 @@ std::vector<int> slotted_rows(const RecordContext& c, int first, int last, std::
   return rows;
 }
 
-std::string amount_text(double value) { return record_field(rt::Value(value), {}, {.width = kAmount}); }
+std::string amount_text(double value) { return record_field(rt::Value(value), {}, model_entry("390").amounts); }
 std::string count_text(double value, std::size_t width) {
   return record_field(rt::Value(rt::round_half_away(value, 0)), {.width = static_cast<int>(width)}, {});
 }
@@ -383,7 +385,7 @@ Pieces module_slot(std::size_t slot) {
     return slot_piece(std::move(name), width, 1, kModuleRows, slot, std::move(value));
   };
   const auto amount_of = [piece](std::string name, std::function<double(const RecordContext&, const SimplifiedRow&, int)> value) {
-    return piece(std::move(name), kAmount,
+    return piece(std::move(name), amount_width(),
                  [value](const RecordContext& c, int row) { return amount_text(value(c, row_of(c, row), row)); });
   };
   Pieces p{raw("EPIGRAFE", 4, [slot](const RecordContext& c) {
@@ -398,9 +400,9 @@ Pieces module_slot(std::size_t slot) {
       const SimplifiedRow r = row_of(c, row);
       return none(r) ? std::string(10, '0') : count_text(r.units[k] * 100, 10);
     }));
-    p.push_back(piece("CUOTA" + n, kAmount, [k, none](const RecordContext& c, int row) {
+    p.push_back(piece("CUOTA" + n, amount_width(), [k, none](const RecordContext& c, int row) {
       const SimplifiedRow r = row_of(c, row);
-      return none(r) ? std::string(kAmount, '0') : amount_text(r.amounts[k]);
+      return none(r) ? std::string(amount_width(), '0') : amount_text(r.amounts[k]);
     }));
   }
   append(p, {amount_of("SUMAMODULOS", [](const RecordContext&, const SimplifiedRow& r, int) { return r.imp(8); }),
@@ -431,12 +433,12 @@ Pieces income_slot(std::size_t slot) {
   };
   return {piece("ACTIVIDAD", 2,
                 [](const RecordContext& c, int row) { return rt::padl(rt::alltrim(packed_of(c, row).substr(0, 2)), 2, '0'); }),
-          piece("INGRESOS", kAmount, [](const RecordContext& c, int row) { return amount_text(row_of(c, row).mod(1)); }),
+          piece("INGRESOS", amount_width(), [](const RecordContext& c, int row) { return amount_text(row_of(c, row).mod(1)); }),
           piece("TIPO", 6,
                 [](const RecordContext& c, int row) { return count_text(rt::val(packed_of(c, row).substr(148, 6)) * 100000, 6); }),
-          piece("CUOTADEVENGADA", kAmount, [](const RecordContext& c, int row) { return amount_text(row_of(c, row).imp(8)); }),
-          piece("DEDUCIDO", kAmount, [](const RecordContext& c, int row) { return amount_text(row_of(c, row).imp(9)); }),
-          piece("CUOTAFILA", kAmount, [](const RecordContext& c, int row) { return amount_text(row_quota(c, row)); })};
+          piece("CUOTADEVENGADA", amount_width(), [](const RecordContext& c, int row) { return amount_text(row_of(c, row).imp(8)); }),
+          piece("DEDUCIDO", amount_width(), [](const RecordContext& c, int row) { return amount_text(row_of(c, row).imp(9)); }),
+          piece("CUOTAFILA", amount_width(), [](const RecordContext& c, int row) { return amount_text(row_quota(c, row)); })};
 }
 
 const Names kSimplifiedAccrued = {"SIMDEVADQ", "SIMDEVSUJ", "SIMDEVINM"};
@@ -516,7 +518,7 @@ Pieces year_totals() {
   Pieces p;
   for (const char* f : {"INGTRIM", "DEVTRIM", "DEVTRANSP", "FINCOMP", "FINDEVO"})
     p.push_back(computed(f, [f](const RecordContext& c) { return group_of_entities_filed(c) ? 0.0 : num(c, f); }));
-  p.push_back(zeros(kAmount));
+  p.push_back(zeros(amount_width()));
   for (const char* f : {"GRUPOS322", "GRUNEG322"})
     p.push_back(computed(f, [f](const RecordContext& c) { return group_of_entities_filed(c) ? num(c, f) : 0.0; }));
   return p;
@@ -564,8 +566,8 @@ Pieces prorata_slot(std::size_t slot) {
   };
   return {piece("DESCRIPCION", 40, ' ', [](const Activity& a) { return as_text(a.description, 40); }),
           piece("CNAE", 3, ' ', [](const Activity& a) { return rt::padr(a.cnae, 3); }),
-          piece("OPERACIONES", kAmount, '0', [](const Activity& a) { return amount_text(a.operations); }),
-          piece("DEDUCIBLES", kAmount, '0', [](const Activity& a) { return amount_text(a.deductible); }),
+          piece("OPERACIONES", amount_width(), '0', [](const Activity& a) { return amount_text(a.operations); }),
+          piece("DEDUCIBLES", amount_width(), '0', [](const Activity& a) { return amount_text(a.deductible); }),
           piece("PRORRATA", 1, ' ', [](const Activity& a) { return flag(a.prorata == "G", 'G', 'E'); }),
           piece("PORCENTAJE", 5, '0', [](const Activity& a) { return count_text(a.percentage * 100, 5); })};
 }
@@ -602,7 +604,7 @@ Pieces page_8() {
   for (int s = 1; s <= 3; ++s) {
     const std::string n = std::to_string(s);
     for (const std::string& l : kSectorLines) append(p, amounts({"BD" + n + "_" + l, "CD" + n + "_" + l}));
-    p.push_back(zeros(kAmount));
+    p.push_back(zeros(amount_width()));
     append(p, amounts({"CD" + n + "_RECTI", "CD" + n + "_REGUL"}));
     p.push_back(computed("SECTOR" + n, [s](const RecordContext& c) { return sum(c, sector_quotas(s)); }));
   }

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "declarants/entry_fields.h"
 #include "models/vat/summary_390_activities.h"
 #include "models/vat/summary_390_fields.h"
 #include "models/vat/summary_390_screens.h"
@@ -151,7 +152,7 @@ EntryScreen activities_screen() {
                    tax_id(18, 51, "MGRUPNIF", "NIF de la entidad dominante"),
                    tax_id(20, 20, "MCOMPLNIF", ""),
                    {20, 40, "MCOMPLRAZ", std::string(37, '!'), help("Razón social")},
-                   {21, 40, "MNUMEROING", std::string(13, '#'), help("Nº Justificante Anterior")},
+                   earlier_receipt(21, 40),
                    flag(21, 71, "MCONCURREC", "[+] Rectificación por Concurso")};
   screen.groups.push_back(std::move(cover));
   screen.after_editing = pack_activities;

@@ -177,7 +177,7 @@ Page page_5() {
       p.push_back(annual_amount(sector_field('B', sector, line)));
       p.push_back(annual_amount(sector_field('C', sector, line)));
     }
-    p.push_back(zeros(kAmount));
+    p.push_back(zeros(amount_width()));
     p.push_back(annual_amount(sector_field('C', sector, "RECTI")));
     p.push_back(annual_amount(sector_field('C', sector, "REGUL")));
     p.push_back(computed("SUMA_SECTOR" + std::to_string(sector), [sector](const RecordContext&) {

@@ -48,17 +48,6 @@ Condition help(int kind, const char* text) {
   return [kind, text = rt::cp(text)] { return F_WHEN(kind, text); };
 }
 
-Condition recalculating(std::function<bool()> routine) {
-  return [routine = std::move(routine)] {
-    F_NADA("[+]");
-    return routine();
-  };
-}
-
-Condition release_calculator() {
-  return [] { return F_NADA("[+]"); };
-}
-
 void ask_refund(rt::Table& declaration) {
   const double result = rt::round_half_away(number("MSUMLIQ") - number("MCOMPENANT") + number("MFORALES"), 2);
   const std::string period = vars().text("MPERIODO");

@@ -98,9 +98,8 @@ EntryScreen result_screen() {
                        })},
                       amount(16, 65, "MPTEADU", kQuotaPicture), amount(17, 65, "MCOMPENANT", kQuotaPicture)});
   s.groups.push_back({amount(18, 23, "MFORALES", kQuotaPicture),
-                      {19, 39, "MNUMEROING", std::string(13, '#'), help(1, "Nº Justificante Anterior")},
-                      {19, 65, "MINGCOMPLE", kQuotaPicture, help(4, " . Ingreso anterior"), recalculating(F_3202)},
-                      {21, 37, "MBANCO", std::string(22, '#'), help(1, "En blanco : Efectivo/NRC Internet")}});
+                      earlier_receipt(19, 39), earlier_payment(19, 65, recalculating(F_3202)),
+                      payment_account(21, 37)});
   s.recompute = [] { F_3202(); };
   s.recompute_after = Recompute::EveryPass;
   s.on_revise = propose_declarant_account;

@@ -97,8 +97,8 @@ Page general_page() {
 }
 
 Page result_page() {
-  std::vector<Piece> p{tag("<T30303000>"), amount("ENTREGAS"), amount("EXPORTACI"), zeros(kAmount),
-                       amount("NOSUJDEVO"), zeros(kAmount), zeros(kAmount)};
+  std::vector<Piece> p{tag("<T30303000>"), amount("ENTREGAS"), amount("EXPORTACI"), zeros(amount_width()),
+                       amount("NOSUJDEVO"), zeros(amount_width()), zeros(amount_width())};
   for (const char* f : {"BASENTCAJ", "CUOENTCAJ", "BASADQCAJ", "CUOADQCAJ", "REGU805"}) p.push_back(amount(f));
   p.push_back(computed("SUMA", [](const RecordContext& c) { return result_of(c).sum; }));
   p.push_back(rate("COEFICEST"));

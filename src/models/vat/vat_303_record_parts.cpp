@@ -1,43 +1,23 @@
 #include "models/vat/vat_303_record_parts.h"
 
 #include "output/field_output.h"
+#include "output/per_record.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
-
-#include <cstdint>
-#include <optional>
+#include "shell/model_catalogue.h"
 
 namespace taxelia::vat303 {
-namespace {
 
-// The figures of the record being written, worked out once when a box first needs them.
-struct Figures {
-  std::uint64_t serial = 0;  // the record they were worked out for
-  std::optional<Vat303Result> result;
-  std::optional<std::array<SimplifiedRow, kSimplifiedRows>> rows;
-  std::optional<bool> fourth_quarter;  // asked by most boxes of the simplified regime's pages
-  std::optional<std::string> letters;  // asked by the pages' conditions and several boxes
-};
+std::size_t amount_width() { return static_cast<std::size_t>(model_entry("303").amounts.width); }
 
-Figures& figures(const RecordContext& c) {
-  static Figures f;
-  if (f.serial != c.serial) {
-    f = Figures{};
-    f.serial = c.serial;
-  }
-  return f;
-}
-
-}  // namespace
-
-Piece amount(std::string field) { return amount_field(std::move(field), kAmount); }
+Piece amount(std::string field) { return amount_field(std::move(field), amount_width()); }
 
 Piece computed(std::string name, std::function<double(const RecordContext&)> value) {
-  return computed_amount(std::move(name), kAmount, std::move(value));
+  return computed_amount(std::move(name), amount_width(), std::move(value));
 }
 
 std::string record_amount(double value) {
-  return record_field(rt::Value(value), {}, {.width = static_cast<int>(kAmount)});
+  return record_field(rt::Value(value), {}, model_entry("303").amounts);
 }
 
 std::string record_count(double value, std::size_t width) {
@@ -61,42 +41,45 @@ double field(const RecordContext& c, std::string_view name) { return c.declarati
 
 bool refund_requested(const RecordContext& c) { return c.declaration.get("DEVOLUCIO").text() == "+"; }
 
+// The figures below are worked out once for each record written, when a box first needs them.
 Vat303Result result_of(const RecordContext& c) {
-  std::optional<Vat303Result>& result = figures(c).result;
-  if (!result)
-    result = vat303_result(
-        vat303_input([&c](std::string_view name) { return field(c, name); }, c.declaration.get("DEVOLUCIO").text()));
-  return *result;
+  static PerRecord<Vat303Result> result([](const RecordContext& r) {
+    return vat303_result(
+        vat303_input([&r](std::string_view name) { return field(r, name); }, r.declaration.get("DEVOLUCIO").text()));
+  });
+  return result(c);
 }
 
+// Asked by the pages' conditions and several boxes.
 const std::string& letters(const RecordContext& c) {
-  std::optional<std::string>& letters = figures(c).letters;
-  if (!letters) letters = rt::alltrim(c.declarant.get("IVA").text());
-  return *letters;
+  static PerRecord<std::string> letters(
+      [](const RecordContext& r) { return rt::alltrim(r.declarant.get("IVA").text()); });
+  return letters(c);
 }
 std::string period_part(const RecordContext& c) { return rt::substr(c.declaration.get("PERIODO").text(), 3, 2); }
 bool last_period(const RecordContext& c) {
   const std::string part = period_part(c);
   return part == "4T" || part == "12";
 }
+// Asked by most boxes of the simplified regime's pages.
 bool fourth_quarter(const RecordContext& c) {
-  std::optional<bool>& fourth = figures(c).fourth_quarter;
-  if (!fourth) fourth = period_part(c) == "4T";
-  return *fourth;
+  static PerRecord<bool> fourth([](const RecordContext& r) { return period_part(r) == "4T"; });
+  return fourth(c);
 }
 bool has_letter(const RecordContext& c, char letter) { return letters(c).find(letter) != std::string::npos; }
 
 const std::array<SimplifiedRow, kSimplifiedRows>& simplified_rows(const RecordContext& c) {
-  Figures& f = figures(c);
-  if (f.rows) return *f.rows;
-  std::array<SimplifiedRow, kSimplifiedRows> rows;
-  for (int n = 1; n <= kSimplifiedRows; ++n) {
-    const std::string i = std::to_string(n);
-    const double reduction = is_module_row(n) ? field(c, "SIMREDU" + i) : 0.0;
-    rows[static_cast<std::size_t>(n - 1)] =
-        unpack_simplified_row(n, c.declaration.get("SIM" + i).text(), field(c, "SIMCUO" + i), reduction);
-  }
-  return *(f.rows = rows);
+  static PerRecord<std::array<SimplifiedRow, kSimplifiedRows>> rows([](const RecordContext& r) {
+    std::array<SimplifiedRow, kSimplifiedRows> unpacked;
+    for (int n = 1; n <= kSimplifiedRows; ++n) {
+      const std::string i = std::to_string(n);
+      const double reduction = is_module_row(n) ? field(r, "SIMREDU" + i) : 0.0;
+      unpacked[static_cast<std::size_t>(n - 1)] =
+          unpack_simplified_row(n, r.declaration.get("SIM" + i).text(), field(r, "SIMCUO" + i), reduction);
+    }
+    return unpacked;
+  });
+  return rows(c);
 }
 
 }  // namespace taxelia::vat303

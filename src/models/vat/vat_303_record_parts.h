@@ -1,5 +1,5 @@
 #pragma once
-// What the pages of the 303's electronic record share: amounts of 17, counts, the result rule
+// What the pages of the 303's electronic record share: amounts of the model's width, counts, the result rule
 // on the declaration being written, the declarant's VAT letters and the period.
 #include <functional>
 #include <string>
@@ -12,14 +12,15 @@
 
 namespace taxelia::vat303 {
 
-inline constexpr std::size_t kAmount = 17;
+// The width of the 303's amounts, as its catalogue entry gives it.
+std::size_t amount_width();
 
 Piece amount(std::string field);
 Piece computed(std::string name, std::function<double(const RecordContext&)> value);
 // A whole number written with leading zeros in its width (a rate × 100 is rounded first).
 Piece count(std::string name, std::size_t width, std::function<double(const RecordContext&)> value);
 Piece zeros(std::size_t width);
-// The characters of an amount of 17 and of a count of a width.
+// The characters of an amount and of a count of a width.
 std::string record_amount(double value);
 std::string record_count(double value, std::size_t width);
 // One character (or a few) written as they are.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "declarants/entry_cycle.h"
+#include "declarants/entry_fields.h"
 
 namespace taxelia::vat303 {
 
@@ -24,10 +25,8 @@ void show(int row, int col, double value, std::string_view picture);
 // Help kinds of the field pre-conditions: 1 (the text), 2 (blank means none, "." skips), 4 and
 // 6 (the calculator).
 Condition help(int kind, const char* text = "");
-// A validation that releases the calculator key and runs a recalculation.
-Condition recalculating(std::function<bool()> routine);
-// A validation that only releases the calculator key.
-Condition release_calculator();
+using taxelia::recalculating;
+using taxelia::release_calculator;
 
 // The screens of the general regime (the accrued and the deductible VAT), of the simplified
 // regime (first three quarters or fourth, two screens each) and of the result.

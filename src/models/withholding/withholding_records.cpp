@@ -7,14 +7,19 @@
 #include <vector>
 
 #include "models/withholding/withholding_fields.h"
+#include "output/per_record.h"
 #include "output/record_file.h"
 #include "runtime/value/number.h"
+#include "shell/model_catalogue.h"
 
 namespace taxelia {
 namespace {
 
+// The width of the withholding returns' amounts, as their catalogue entries give it (the three
+// are made alike).
+std::size_t amount_width() { return static_cast<std::size_t>(model_entry("111").amounts.width); }
+
 constexpr std::string_view kLayoutVersion = "1.1";
-constexpr std::size_t kAmountWidth = 17;
 constexpr std::string_view kComplement = "INGCOMPLE";  // what an earlier return paid
 constexpr std::string_view kAccount = "BANCO";
 
@@ -57,15 +62,9 @@ RecordLayout layout(PageSpec spec) {
   for (const Piece& p : spec.own)
     if (p.kind == BoxKind::Amount && p.name.ends_with("RET")) withholdings.push_back(p.name);
   // The total and result feed four boxes: computed once for each record written.
-  struct Last {
-    std::uint64_t serial = 0;
-    Figures figures;
-  };
-  const auto last = std::make_shared<Last>();
-  const auto figures = [withholdings, last](const RecordContext& c) {
-    if (last->serial != c.serial) *last = {c.serial, figures_of(withholdings, c)};
-    return last->figures;
-  };
+  const auto per_record = std::make_shared<PerRecord<Figures>>(
+      [withholdings](const RecordContext& c) { return figures_of(withholdings, c); });
+  const auto figures = [per_record](const RecordContext& c) { return (*per_record)(c); };
   const LetterBasis basis = spec.letter_basis;
 
   std::vector<Piece> pieces{
@@ -82,10 +81,10 @@ RecordLayout layout(PageSpec spec) {
       exercise_year(),
       period_of_year()};
   for (Piece& p : spec.own)
-    pieces.push_back(p.name == kBoxTotal ? computed_amount(std::string(kBoxTotal), kAmountWidth,
+    pieces.push_back(p.name == kBoxTotal ? computed_amount(std::string(kBoxTotal), amount_width(),
                                                            [figures](const RecordContext& c) { return figures(c).total; })
                                          : std::move(p));
-  pieces.push_back(computed_amount(std::string(kBoxResult), kAmountWidth,
+  pieces.push_back(computed_amount(std::string(kBoxResult), amount_width(),
                                    [figures](const RecordContext& c) { return figures(c).result; }));
   pieces.push_back(computed_text(std::string(kBoxComplementary), 1, [](const RecordContext& c) {
     return c.declaration.number(kComplement) != 0 ? std::string("X") : std::string(" ");
@@ -101,9 +100,9 @@ RecordLayout layout(PageSpec spec) {
   return checked({model, std::string(kLayoutVersion), {Page{spec.length, std::move(pieces)}}});
 }
 
-Piece amount(std::string field) { return amount_field(std::move(field), kAmountWidth); }
+Piece amount(std::string field) { return amount_field(std::move(field), amount_width()); }
 // Where the sum of the withholdings goes among a model's own boxes.
-Piece total() { return {std::string(kBoxTotal), kAmountWidth, BoxKind::Amount, {}}; }
+Piece total() { return {std::string(kBoxTotal), amount_width(), BoxKind::Amount, {}}; }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "declarants/entry_cycle.h"
 #include "declarants/entry_cycle_routines.h"
+#include "declarants/entry_fields.h"
 #include "models/withholding/withholding.h"
 #include "models/withholding/withholding_fields.h"
 #include "runtime/text/cp850.h"
@@ -18,21 +19,8 @@ using Recalc = bool (*)();
 constexpr int kCountCol = 35;
 constexpr int kBaseCol = 47;
 
-// Field help and validations of the withholding screens.
-Condition leaves_calculator() {
-  return [] { return F_NADA("[+]"); };
-}
-// The model's recalculation. The calculator key is released with the field, so that it does
-// not reach the text fields that follow (the receipt number and the account).
-Condition recalc(Recalc routine) {
-  return [routine] {
-    F_NADA("[+]");
-    return routine();
-  };
-}
-
 EntryField count(int row, const std::string& prefix) {
-  return {row, kCountCol, "M" + prefix + "SUJ", kCountPicture, calculator(), leaves_calculator()};
+  return {row, kCountCol, "M" + prefix + "SUJ", kCountPicture, calculator(), release_calculator()};
 }
 EntryField amount(int row, int col, const std::string& var, Condition valid, const char* text = "") {
   return {row, col, var, kAmountPicture, calculator(text), std::move(valid)};
@@ -40,16 +28,15 @@ EntryField amount(int row, int col, const std::string& var, Condition valid, con
 
 // A complementary return's receipt number and earlier payment, and the account to debit.
 FieldGroup payment_group(int receipt_row, int receipt_col, int bank_row, int bank_col, Recalc routine) {
-  return {{receipt_row, receipt_col, "MNUMEROING", std::string(13, '#'), help("Nº Justificante Anterior")},
-          amount(receipt_row, kWithholdingCol, "MINGCOMPLE", recalc(routine), " . Ingreso anterior"),
-          {bank_row, bank_col, "MBANCO", std::string(22, '#'), help("En blanco : Efectivo/NRC Internet")}};
+  return {earlier_receipt(receipt_row, receipt_col),
+          earlier_payment(receipt_row, kWithholdingCol, recalculating(routine)), payment_account(bank_row, bank_col)};
 }
 
 // The first line of the 115 and the 123: recipients, base and withholdings, the base
 // recalculating (it proposes the withholding).
 FieldGroup first_line(int row, Recalc routine) {
-  return {count(row, "TRADIN"), amount(row, kBaseCol, "MTRADINBAS", recalc(routine)),
-          amount(row, kWithholdingCol, "MTRADINRET", recalc(routine))};
+  return {count(row, "TRADIN"), amount(row, kBaseCol, "MTRADINBAS", recalculating(routine)),
+          amount(row, kWithholdingCol, "MTRADINRET", recalculating(routine))};
 }
 
 // The model's title and period by the declarant's letter in MMODEL: a monthly letter of the
@@ -83,8 +70,8 @@ DeclarationEntry declaration_111() {
     const std::string prefix = kLines111[i];
     std::vector<EntryField>& fields = groups.back().fields;
     fields.push_back(count(row, prefix));
-    fields.push_back(amount(row, kBaseCol, "M" + prefix + "BAS", leaves_calculator()));
-    fields.push_back(amount(row, kWithholdingCol, "M" + prefix + "RET", recalc(F_111)));
+    fields.push_back(amount(row, kBaseCol, "M" + prefix + "BAS", release_calculator()));
+    fields.push_back(amount(row, kWithholdingCol, "M" + prefix + "RET", recalculating(F_111)));
   }
   groups.push_back(payment_group(20, 34, 21, 25, F_111));
   return withholding("111", "3A", std::move(groups), F_111);
@@ -96,8 +83,8 @@ DeclarationEntry declaration_115() {
 
 DeclarationEntry declaration_123() {
   FieldGroup earlier_years = {
-      amount(14, kBaseCol, "MTRAESPBAS", leaves_calculator(), ". Ingresos ejercicios anteriores"),
-      amount(14, kWithholdingCol, "MTRAESPRET", recalc(F_123), ". Regularización")};
+      amount(14, kBaseCol, "MTRAESPBAS", release_calculator(), ". Ingresos ejercicios anteriores"),
+      amount(14, kWithholdingCol, "MTRAESPRET", recalculating(F_123), ". Regularización")};
   return withholding("123", "3E", {first_line(11, F_123), std::move(earlier_years), payment_group(17, 39, 19, 37, F_123)},
                   F_123);
 }

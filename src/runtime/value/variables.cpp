@@ -95,6 +95,12 @@ void Variables::erase(std::string_view name) {
   reindex();
 }
 
+void Variables::keep_only(const std::vector<std::string>& names) {
+  const auto before = vars_.size();
+  std::erase_if(vars_, [&names](const auto& entry) { return !std::ranges::binary_search(names, entry.first); });
+  if (vars_.size() != before) reindex();
+}
+
 void Variables::clear() {
   vars_.clear();
   index_.clear();

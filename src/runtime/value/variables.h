@@ -42,6 +42,8 @@ class Variables {
   // when it does not exist.
   Value& slot(std::string_view name) { return ref(name); }
   void erase(std::string_view name);
+  // Erases every plain variable whose name is not among `names` (sorted).
+  void keep_only(const std::vector<std::string>& names);
   void clear();
 
   const std::string& text(std::string_view name) const { return get(name).text(); }
@@ -63,5 +65,20 @@ class Variables {
 
 // The one store of the running program.
 Variables& globals();
+
+// The variables a routine declares for its own use while it runs: each variable declared
+// while the scope is open that did not exist when it opened is erased when it closes.
+// Variables that existed before keep whatever value the routine left in them.
+class VariableScope {
+ public:
+  explicit VariableScope(Variables& vars = globals()) : vars_(vars), before_(vars.names_with_prefix("")) {}
+  ~VariableScope() { vars_.keep_only(before_); }
+  VariableScope(const VariableScope&) = delete;
+  VariableScope& operator=(const VariableScope&) = delete;
+
+ private:
+  Variables& vars_;
+  std::vector<std::string> before_;
+};
 
 }  // namespace rt

@@ -101,9 +101,9 @@ TEST_F(Vat303ScreenTest, TheStatesShareLoadsAsAllOfItWhenItIsNoPercentage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     stored("221T", {{"COEFICEST", c.stored}});
+    backend_.probe([&c] { EXPECT_EQ(vars().number("MCOEFICEST"), c.loaded); });
     keys("-");
     M303();
-    EXPECT_EQ(vars().number("MCOEFICEST"), c.loaded);
     table("IVA").go_top();
     table("IVA").lock_record();
     table("IVA").delete_record();

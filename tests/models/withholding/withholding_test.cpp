@@ -104,10 +104,10 @@ TEST_F(WithholdingTest, LeavingTheBaseProposesNineteenPercentOverWhateverWasTher
     backend_.probe([&] {
       EXPECT_EQ(cells(c.withholding_row, 65, 12), rt::transform(rt::Value(c.withholding), "9,999,999.99"));
       for (const auto& [row, text] : c.totals) EXPECT_EQ(cells(row, 65, 12), text);
+      EXPECT_EQ(vars().number("MTRADINRET"), c.withholding);
     });
     keys("-");  // changes discarded: every case starts from a new declaration
     c.routine();
-    EXPECT_EQ(vars().number("MTRADINRET"), c.withholding);
   }
 }
 
@@ -124,9 +124,10 @@ TEST_F(WithholdingTest, TheStoredWithholdingIsShownAndKeptUnlessTheBaseIsLeft) {
   backend_.probe([this] { EXPECT_EQ(cells(12, 65, 12), "      185.00"); });  // display pass
   keys("+>");  // editing: the read ended on the count, the base never left
   backend_.probe([this] { EXPECT_EQ(cells(16, 65, 12), "      185.00"); });
-  keys(">-");
+  keys(">");
+  backend_.probe([] { EXPECT_EQ(vars().number("MTRADINRET"), 185); });
+  keys("-");
   M115();
-  EXPECT_EQ(vars().number("MTRADINRET"), 185);
 }
 
 TEST_F(WithholdingTest, EachLetterHasItsTitleAndPeriod) {

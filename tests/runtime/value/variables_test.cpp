@@ -80,5 +80,29 @@ TEST(Variables, CopiesAndErasuresKeepEachNameToItsOwnValue) {
   EXPECT_FALSE(v.exists("msixteenletters")) << "not the start of a longer name";
 }
 
+// What a routine declares in a scope is gone when the scope closes, nested scopes included;
+// what existed before stays with the value the routine left, and can be found by name again.
+TEST(Variables, AScopeErasesWhatWasDeclaredInIt) {
+  Variables v;
+  v.declare("MOPCION", " ");
+  {
+    VariableScope outer(v);
+    v.declare("MTRASPASA", "+");
+    {
+      VariableScope inner(v);
+      v.declare("MSUMDEV", 10);
+      v.declare("MCUALQUIERNOMBRELARGO", 1);
+      v.set("MOPCION", "-");
+      v.set("MTRASPASA", "-");
+    }
+    EXPECT_FALSE(v.exists("MSUMDEV"));
+    EXPECT_FALSE(v.exists("MCUALQUIERNOMBRELARGO"));
+    EXPECT_EQ(v.text("MTRASPASA"), "-");
+  }
+  EXPECT_FALSE(v.exists("MTRASPASA"));
+  EXPECT_EQ(v.text("MOPCION"), "-");
+  EXPECT_THROW(v.set("MSUMDEV", 1), std::logic_error);
+}
+
 }  // namespace
 }  // namespace rt
