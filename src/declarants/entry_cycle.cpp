@@ -41,12 +41,12 @@ void run_pass(const EntryScreen& screen) {
 
 // Display pass, then editing passes for as long as the operator revises. False when the
 // operator left; `edited` tells whether an editing pass ran.
-bool run_screen(const EntryScreen& screen, bool last, bool& edited) {
+bool run_screen(const EntryScreen& screen, bool asks_code, bool& edited) {
   for (;;) {
     run_pass(screen);
     if (operator_left()) return false;
     if (editing_pass()) {
-      if (last && !rt::is_blank(vars().text("MNUMEROING"))) F_CODIELE();
+      if (asks_code && !rt::is_blank(vars().text("MNUMEROING"))) F_CODIELE();
       if (screen.after_editing) screen.after_editing();
     }
     F_CORRECTO(" +-");
@@ -95,7 +95,8 @@ EntryResult run_declaration(const DeclarationEntry& entry) {
     }
     if (i > 0) show_template(screen);
     v.set("MPASA", "+");
-    if (!run_screen(screen, i + 1 == entry.screens.size(), edited)) return EntryResult::Left;
+    const bool last = i + 1 == entry.screens.size();
+    if (!run_screen(screen, last && entry.asks_electronic_code, edited)) return EntryResult::Left;
   }
   if (rt::is_blank(v.text("MNUMEROING"))) v.set("MCODIGOELE", std::string(16, ' '));
   if (!edited && !(entry.save_unedited && entry.save_unedited())) return EntryResult::Unchanged;
