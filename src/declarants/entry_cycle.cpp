@@ -52,7 +52,7 @@ EntryResult run_record(const DeclarationEntry& entry) {
     if (i > 0) show_screen_template(screen);
     v.set("MPASA", "+");
     const bool last = i + 1 == entry.screens.size();
-    if (!run_screen(screen, last && earlier_return, edited)) return EntryResult::Left;
+    if (!run_screen(screen, last && earlier_return && entry.asks_electronic_code, edited)) return EntryResult::Left;
   }
   if (earlier_return && rt::is_blank(v.text("MNUMEROING"))) v.set("MCODIGOELE", std::string(16, ' '));
   if (!edited && !(entry.save_unedited && entry.save_unedited())) return EntryResult::Unchanged;

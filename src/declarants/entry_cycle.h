@@ -9,7 +9,8 @@
 //   3. each screen: a display pass (MPASA "+": the groups only shown, the totals recomputed),
 //      then "¿ CORRECTO ?": "+" runs an editing pass (MPASA "-") and asks again, blank goes on,
 //      "-" leaves; Esc (F_ESCAPE) leaves at any moment. After an editing pass of the last screen
-//      the electronic code of an earlier return is asked when MNUMEROING is filled;
+//      the electronic code of an earlier return is asked when MNUMEROING is filled (for the
+//      models that file it);
 //   4. a blank MNUMEROING leaves MCODIGOELE blank (both only where the table has the fields);
 //   5. only when an editing pass ran (or the model asks for it): the record written back whole
 //      under its lock, unfinished (appended when it is new; see save_declaration()), and the
@@ -148,6 +149,9 @@ struct DeclarationEntry {
   std::function<bool()> save_unedited{};
   // A list model's lines; the screens above are then not used.
   std::optional<LineList> lines{};
+  // Whether an earlier return's electronic code is asked after the last screen (a return whose
+  // record files no such code does not ask it).
+  bool asks_electronic_code = true;
 };
 
 enum class EntryResult {

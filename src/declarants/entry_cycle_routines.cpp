@@ -124,18 +124,24 @@ bool F_ACABA1() {
     return false;
   }
   declaration.put("ESTADO", rt::Value("- "));
+  offer_presentation();
+  declaration.unlock();
+  restore_confirm();
+  return true;
+}
+
+void offer_presentation() {
+  rt::getlist().set_confirm(false);
   if (offers_import_file(vars().text("MMODELO")))
     ask_answer(rt::cp("¿ IMPRESION ? [ ]  [P] Preparar Internet / [I] Fichero BOE / [-] Pendiente"), "MIMPRESO",
                "!", "-PI");
   else
     ask_answer(rt::cp(" PRESENTACION [ ]  [P] Preparación Fichero Internet / [-] Pendiente"), "MIMPRESO", "!", "-P");
   rt::getlist().read();
+  restore_confirm();
 
   const std::string answer = vars().text("MIMPRESO");
   if (answer == "P" || answer == "I") run_routine("IMPDIREC");  // the direct output, which may mark it printed
-  declaration.unlock();
-  restore_confirm();
-  return true;
 }
 
 bool F_CODIELE() {

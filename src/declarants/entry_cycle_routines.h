@@ -40,6 +40,10 @@ bool F_ESCAPE();
 // agency's import program also offers that format).
 bool F_ACABA1();
 
+// The presentation question of a finished declaration, MMODELO's (the record current in the
+// selected area and locked): "P" (or "I") produces it at once, "-" leaves it pending.
+void offer_presentation();
+
 // Asks the electronic code MCODIGOELE of the earlier return. Returns true.
 bool F_CODIELE();
 // Asks the account MBANCO, proposing the declarant's when it is blank. Returns true.

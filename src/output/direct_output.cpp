@@ -103,8 +103,13 @@ void IMPDIREC() {
 
   const std::string model = vars().text("MMODELO");
   const RecordLayout* record = record_of(model);
+  const ModelEntry* entry = find_model(model);
+  const std::string reason =
+      record != nullptr && entry->outputs.not_ready != nullptr ? entry->outputs.not_ready() : std::string();
   if (record == nullptr) {
     not_available();
+  } else if (!reason.empty()) {
+    notice(reason, kMessageCol);  // the declaration stays finished and pending
   } else {
     const std::string number = declarant_number_3();
     show_explanation(model, number);

@@ -33,6 +33,9 @@ struct Step {
   OldTable old = OldTable::Appended;
   Work on_replace = {};  // on the new table, before it takes the older one's place
   Work on_current = {};  // on the folder's table when its structure is current
+  // An outdated table whose records are appended all the same, whatever `old` says (one of
+  // this edition that lacks fields added since); empty: none.
+  Test of_this_edition = {};
 };
 
 constexpr std::size_t kBankWidth = 22;  // an account with its country code and check digits
@@ -43,6 +46,14 @@ Test fewer_fields_than(std::size_t count) {
 
 Test fields_other_than(std::size_t count) {
   return [count](const rt::Table& table) { return table.field_count() != count; };
+}
+
+Test lacks_field(const char* name) {
+  return [name](const rt::Table& table) { return table.field_pos(name) == 0; };
+}
+
+Test either(Test a, Test b) {
+  return [a = std::move(a), b = std::move(b)](const rt::Table& table) { return a(table) || b(table); };
 }
 
 bool narrow_bank(const rt::Table& table) {
@@ -95,7 +106,10 @@ const std::vector<Step>& steps() {
       {"LIQPERCE", previous("LIQPERCE", kPayeeAmounts), fields_other_than(53), OldTable::Appended,
        [](rt::Table&) { reset_190_states(); }, blank_header_records_of_this_year},
       {"LIQRETRI", {}, fields_other_than(11)},
-      {"LIQ390", {}, fewer_fields_than(329), OldTable::SetAside},
+      // An earlier edition's summaries are not carried; this edition's, of a structure without
+      // the lines added since (the ordinary regime at 0 % and 5 %), are.
+      {"LIQ390", {}, either(fewer_fields_than(329), lacks_field("ORDBAS0")), OldTable::SetAside, {}, {},
+       [](const rt::Table& table) { return table.field_count() >= 329; }},
       {"LIQARREN", office_copy_or_previous("LIQARREN", kLandlordAmounts), fields_other_than(29)},
       {"LIQTERCE", office_copy_or_previous("LIQTERCE", kThirdPartyAmounts), fields_other_than(46),
        OldTable::AppendedAndKept},
@@ -131,8 +145,8 @@ void place_template(const Step& step, const fs::path& template_file, const fs::p
 // The folder's table has an older structure. The new table is built whole beside it before
 // anything changes, so a failure leaves the older one in place with every record; then it
 // takes the older one's place in one step.
-void replace_older(const Step& step, const fs::path& template_file, const fs::path& table_file) {
-  if (step.old == OldTable::SetAside) {
+void replace_older(const Step& step, OldTable old, const fs::path& template_file, const fs::path& table_file) {
+  if (old == OldTable::SetAside) {
     erase_indexes(step.table);
     keep_as_old_copy(step.table);
     replace_file(template_file, table_file);
@@ -146,7 +160,7 @@ void replace_older(const Step& step, const fs::path& template_file, const fs::pa
       },
       table_file.string() + " keeps its older structure and all its records");
   erase_indexes(step.table);
-  if (step.old == OldTable::AppendedAndKept) keep_as_old_copy(step.table);
+  if (old == OldTable::AppendedAndKept) keep_as_old_copy(step.table);
   replace_file(built, table_file);
   erase_file(template_file);
 }
@@ -160,16 +174,18 @@ void run(const Step& step) {
     return;
   }
   bool outdated = false;
+  OldTable old = step.old;
   {
     rt::Table table(table_file, rt::Access::Exclusive);
     outdated = step.outdated && step.outdated(table);
+    if (outdated && step.of_this_edition && step.of_this_edition(table)) old = OldTable::Appended;
     if (!outdated && step.on_current) {
       step.on_current(table);
       table.flush();
     }
   }
   if (outdated)
-    replace_older(step, template_file, table_file);
+    replace_older(step, old, template_file, table_file);
   else
     erase_file(template_file);
 }

@@ -88,6 +88,9 @@ struct Outputs {
   // Further lines the direct output's explanation shows from row 13 under the internet file's
   // (UTF-8; at most five).
   std::span<const std::string_view> internet_note{};
+  // Why the finished declaration current in the selected area cannot be produced at once (CP850,
+  // for the message row), or "" when it can; none: it always can.
+  std::string (*not_ready)() = nullptr;
 };
 
 // Work the menus reach for a model beyond its entry and its record. A menu that finds none

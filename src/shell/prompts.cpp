@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/form/getlist.h"
+#include "runtime/keys/hotkeys.h"
 #include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
@@ -26,10 +27,15 @@ std::string ask_answer(std::string_view prompt, const char* var, std::string_vie
   rt::console().screen().write(kMessageRow, prompt_col, prompt);
   F_GET(kMessageRow, answer_col, var, picture, {},
         [var, choices = std::string(choices)] { return F_MENU(vars().text(var), choices); });
+  // Esc leaves the question as "-" does where "-" is a choice: it ends the read as "-" unless
+  // the caller has a use of its own for Esc, whose read it ends.
+  const bool leaves = choices.find('-') != std::string_view::npos;
+  const bool esc_answers = leaves && !rt::hot_keys().bound(rt::key::kEsc);
+  if (esc_answers) rt::hot_keys().bind(rt::key::kEsc, F_SALIR);
   rt::getlist().read();
+  if (esc_answers) rt::hot_keys().unbind(rt::key::kEsc);
   restore_confirm();
-  // Esc leaves the question as "-" does where "-" is a choice.
-  if (rt::getlist().last_key() == rt::key::kEsc && choices.find('-') != std::string_view::npos) vars().set(var, "-");
+  if (leaves && rt::getlist().last_key() == rt::key::kEsc) vars().set(var, "-");
   return vars().text(var);
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/value/variables.h"
 #include "shell/calculator.h"
 #include "shell/colors.h"
+#include "shell/prompts.h"
 
 namespace taxelia {
 namespace {
@@ -25,24 +26,25 @@ rt::Screen& screen() { return rt::console().screen(); }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-// The one-character prompts of the message row: prompt text, answer field at column 19,
-// validated against the choices; confirm mode is off while it is read.
+// The one-character prompts of the message row: prompt text and MMENSAJE, answer field at
+// column 19 in MOPCION, validated against the choices; Esc answers "-" where "-" is a choice.
 void ask_choice(std::string_view prompt, std::string_view choices) {
-  rt::getlist().set_confirm(false);
-  alert();
-  vars().set("MOPCION", " ");
-  clear_message();
-  screen().write(kMessageRow, kMessageCol, std::string(prompt) + vars().text("MMENSAJE"));
-  const std::string valid_choices(choices);
-  F_GET(kMessageRow, kAnswerCol, "MOPCION", "#", {},
-        [valid_choices] { return F_MENU(vars().text("MOPCION"), valid_choices); });
-  rt::getlist().read();
-  restore_confirm();
+  ask_answer(std::string(prompt) + vars().text("MMENSAJE"), "MOPCION", choices, kAnswerCol, "#");
+}
+
+// Insert mode shown at the right end of the top row, which no screen uses, for as long as it
+// is on; a key refused by a field that insert mode has filled says why on the message row.
+void show_read_signals() {
+  rt::getlist().set_signals(
+      {.insert_mode = [](bool on) { screen().write(0, 77, on ? "Ins" : "   "); },
+       .full_in_insert_mode =
+           [] { show_message(rt::cp("¡ CAMPO LLENO ! Con [Ins] no cabe más: pulse [Ins] para escribir encima")); }});
 }
 
 }  // namespace
 
 void init_screen_globals() {
+  show_read_signals();
   vars().set("MMARCO", rt::cp("╔═╗║╝═╚║"));
   vars().set("MBORRAR", std::string(9, ' '));
   vars().set("MOPCION", " ");
@@ -146,7 +148,9 @@ Condition calculator(const char* text) {
 bool editing_pass() { return rt::globals().text("MPASA") == "-"; }
 
 bool F_WHEN(int kind, std::string_view text) {
-  if (kind != 6) clear_message();
+  // Every kind clears the row first: a help text written over what a prompt left there (the
+  // answer and the end of "¿ CORRECTO ?") would read as one line.
+  clear_message();
   const bool skip_offered = contains(text, "[.] Salto");
   std::string message;
   switch (kind) {

@@ -241,6 +241,23 @@ TEST(Migration, OlderStructuresAreReplacedHoldingTheirRecords) {
   }
 }
 
+// This edition's summaries laid before the ordinary regime had lines at 0 % and 5 % (spare
+// fields in their place) are carried into the structure that has them, figures and all.
+TEST(Migration, ThisEditionsSummariesWithoutTheZeroAndFivePercentLinesAreCarried) {
+  EditionFolder office;
+  std::vector<rt::FieldSpec> old;
+  for (const rt::FieldSpec& f : structure_of("LIQ390"))
+    if (f.name != "ORDBAS0" && f.name != "ORDCUO0" && f.name != "ORDBAS5" && f.name != "ORDCUO5") old.push_back(f);
+  for (const char* spare : {"RESERVA90", "RESERVA91", "RESERVA92", "RESERVA93"}) old.push_back({spare, 'N', 14, 2});
+  write_table(office / "LIQ390.DBF", old, {{{"EMPRESA", 7}, {"ORDBAS3", 1000}}});
+
+  migrate_edition();
+
+  EXPECT_EQ(described_table(office / "LIQ390.DBF"), described(structure_of("LIQ390")));
+  EXPECT_EQ(rows(office / "LIQ390.DBF", {"EMPRESA", "ORDBAS3", "ORDBAS0"}), (std::vector<std::string>{"7|1000.00|0.00"}));
+  EXPECT_FALSE(fs::exists(office / "LIQ390.DB1"));
+}
+
 TEST(Migration, ReplacingPayeesAndOperatorsClearsWhatTheNewYearStartsWithout) {
   EditionFolder office;
   write_table(office / "LIQEMPRE.DBF", structure_of("LIQEMPRE"),

@@ -1,4 +1,5 @@
 #include "runtime/keys/keys.h"
+#include "runtime/text/strings.h"
 #include "shell/calculator.h"
 #include "shell_fixture.h"
 
@@ -56,11 +57,45 @@ TEST_F(ShellTest, OptionPromptRefusesWrongChoiceWithTheBell) {
   EXPECT_FALSE(F_OPCION("1234-"));
 }
 
-TEST_F(ShellTest, CorrectPromptTakesBlankAsAccept) {
+TEST_F(ShellTest, CorrectPromptTakesBlankAsAcceptAndEscAsLeave) {
   press(kEnter);
   EXPECT_TRUE(F_CORRECTO(" +-"));
   EXPECT_EQ(vars().text("MOPCION"), " ");
   EXPECT_NE(row(23).find("¿ CORRECTO ?  [ ]  [+] Revisar / [-] Desechar Cambios"), std::string::npos);
+  press(rt::key::kEsc);
+  EXPECT_FALSE(F_CORRECTO(" +-"));
+  EXPECT_EQ(vars().text("MOPCION"), "-");
+}
+
+// A help text replaces the whole message row: after "+" at "¿ CORRECTO ?" nothing of the prompt
+// is left beside it, whatever the help kind.
+TEST_F(ShellTest, AHelpTextIsWrittenOnAClearedMessageRow) {
+  for (int kind : {4, 6}) {
+    press('+');
+    F_CORRECTO(" +-");
+    F_WHEN(kind, "");
+    EXPECT_EQ(rt::rtrim(cells(23, 1, 78)), "   (+) Calculadora") << kind;
+    unbind_key('+');
+  }
+}
+
+// Insert mode, switched on with Ins, stands at the right end of the top row until it is
+// switched off; a key that a full field refuses in insert mode says why.
+TEST_F(ShellTest, InsertModeIsShownAndAFullFieldSaysWhyItRefuses) {
+  vars().declare("MA", "ABC");
+  F_GET(10, 10, "MA", "!!!");
+  press(rt::key::kIns);
+  backend_.probe([] { EXPECT_EQ(cells(0, 77, 3), "Ins"); });
+  type("x");
+  backend_.probe([] {
+    EXPECT_EQ(rt::rtrim(cells(23, 1, 78)), "   ¡ CAMPO LLENO ! Con [Ins] no cabe más: pulse [Ins] para escribir encima");
+  });
+  press(rt::key::kIns);
+  backend_.probe([] { EXPECT_EQ(cells(0, 77, 3), "   "); });
+  press(kEnter);
+  rt::getlist().read();
+  EXPECT_EQ(vars().text("MA"), "ABC");
+  EXPECT_FALSE(rt::getlist().insert_mode());
 }
 
 TEST_F(ShellTest, SkipKeyAbandonsTheGroupAndMarksIt) {

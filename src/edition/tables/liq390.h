@@ -35,13 +35,18 @@ inline std::vector<rt::FieldSpec> liq390() {
       text("COMPLRAZ", 37),
       text("NUMEROING", 13),
       // Accrued: ordinary regime, intra-group, cash criterion and used goods at the 4 %, 10 %
-      // and 21 % lines, travel agencies, intra-Community acquisitions of goods and services.
+      // and 21 % lines (1, 2 and 3), the ordinary regime also at 0 % and 5 % (lines 0 and 5),
+      // travel agencies, intra-Community acquisitions of goods and services.
       amount("ORDBAS1"),
       amount("ORDCUO1"),
       amount("ORDBAS2"),
       amount("ORDCUO2"),
       amount("ORDBAS3"),
       amount("ORDCUO3"),
+      amount("ORDBAS0"),
+      amount("ORDCUO0"),
+      amount("ORDBAS5"),
+      amount("ORDCUO5"),
       amount("GRUBAS1"),
       amount("GRUCUO1"),
       amount("GRUBAS2"),

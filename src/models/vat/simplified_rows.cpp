@@ -22,13 +22,23 @@ PackedRow layout(bool module) {
   return PackedRow(kPackedRowLength, std::move(columns));
 }
 
-std::string column_name(std::size_t column) {
-  if (column == kCode) return "A_EPIG";
-  if (column < kFirstAmount) return "A_MOD" + std::to_string(column - kFirstUnit + 1);
-  if (column < kIndex) return "A_IMP" + std::to_string(column - kFirstAmount + 1);
-  if (column == kIndex) return "A_IND1";
-  if (column == kPercentage) return "A_IND2";
-  return "A_IMP11";
+// A column of a row in the words of the screens that edit it ("LA CUOTA").
+std::string column_words(int row, std::size_t column) {
+  const bool module = is_module_row(row);
+  if (column == kCode) return module ? "EL EPIGRAFE" : "EL CODIGO";
+  if (column < kFirstAmount) {
+    const std::size_t n = column - kFirstUnit + 1;
+    return module || n > 1 ? "LAS UNIDADES DEL MODULO " + std::to_string(n) : "LOS INGRESOS";
+  }
+  if (column < kIndex) {
+    const std::size_t n = column - kFirstAmount + 1;
+    if (n <= 7) return "LA CUOTA DEL MODULO " + std::to_string(n);
+    if (n == 8) return module ? "LA SUMA DE CUOTAS" : "LA CUOTA DEVENGADA";
+    return n == 9 ? "EL IMPORTE A DEDUCIR" : "LA CUOTA";
+  }
+  if (column == kIndex) return "EL INDICE";
+  if (column == kPercentage) return "EL PORCENTAJE";
+  return "EL INCREMENTO";
 }
 
 }  // namespace
@@ -73,7 +83,7 @@ std::optional<std::string> pack_simplified_row(int row, const SimplifiedRow& r, 
   values.emplace_back(r.amounts[10]);
   std::size_t refused = 0;
   std::optional<std::string> packed = packed_row_layout(row).pack(values, &refused);
-  if (!packed && what != nullptr) *what = column_name(refused);
+  if (!packed && what != nullptr) *what = column_words(row, refused);
   return packed;
 }
 

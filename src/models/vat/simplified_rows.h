@@ -49,7 +49,7 @@ const PackedRow& packed_row_layout(int row);
 SimplifiedRow unpack_simplified_row(int row, std::string_view packed, double quota, double reduction);
 
 // The 168 characters of a row; nothing when one of its values does not fit its column, `what`
-// then naming the value ("A_IMP8").
+// then naming the value as the screens label it ("LA CUOTA", "EL INDICE").
 std::optional<std::string> pack_simplified_row(int row, const SimplifiedRow& values, std::string* what = nullptr);
 
 // The epigraph's number (its first three characters) and its code for the records: the first

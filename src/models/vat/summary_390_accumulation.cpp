@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "models/vat/vat_result.h"
+#include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
@@ -37,11 +38,24 @@ constexpr std::array<std::string_view, 5> kSimplifiedAdded{"SIMDEVADQ", "SIMDEVI
 double amount(const rt::Table& t, std::string_view field) { return t.number(field); }
 std::string n(int k) { return std::to_string(k); }
 
-void add_rate_lines(const rt::Table& t) {
+// A rate without a box of its own: the nearest band of the ordinary regime, and a notice.
+int unboxed_rate_line(const rt::Table& t, double rate, std::vector<std::string>& notices) {
+  notices.push_back(rt::cp("¡ EL 303 " + rt::substr(t.get("PERIODO").text(), 3, 2) + " TIENE UNA LÍNEA AL " +
+                           rt::alltrim(rt::str(rate, 6, 2)) + " % SIN CASILLA EN EL 390 ! Corríjalo"));
+  return rate > 4 && rate <= 10 ? 2 : 3;
+}
+
+void add_rate_lines(const rt::Table& t, std::vector<std::string>& notices) {
   for (int k = 1; k <= 3; ++k) {
-    const std::string line = n(vat_rate_line(amount(t, "TIPIVA" + n(k))));
-    add("ORDBAS" + line, amount(t, "BASIVA" + n(k)));
-    add("ORDCUO" + line, amount(t, "CUOIVA" + n(k)));
+    const double rate = amount(t, "TIPIVA" + n(k));
+    const double base = amount(t, "BASIVA" + n(k));
+    const double quota = amount(t, "CUOIVA" + n(k));
+    if (base != 0 || quota != 0) {
+      const std::optional<int> boxed = vat_rate_line(rate);
+      const std::string line = n(boxed ? *boxed : unboxed_rate_line(t, rate, notices));
+      add("ORDBAS" + line, base);
+      add("ORDCUO" + line, quota);
+    }
     const std::string surcharge = n(surcharge_rate_line(amount(t, "TIPREQ" + n(k))));
     add("RECBAS" + surcharge, amount(t, "BASREQ" + n(k)));
     add("RECCUO" + surcharge, amount(t, "CUOREQ" + n(k)));
@@ -88,16 +102,14 @@ void add_result(const rt::Table& t, bool last_period) {
   }
 }
 
-void add_return(const rt::Table& t) {
+void add_return(const rt::Table& t, std::vector<std::string>& notices) {
   const std::string period = rt::substr(t.get("PERIODO").text(), 3, 2);
-  add_rate_lines(t);
+  add_rate_lines(t, notices);
   for (const auto& [from, to] : kSameLine) add(std::string(to), amount(t, from));
   add_deductible(t);
   for (const auto& [from, to] : kOtherSameLine) add(std::string(to), amount(t, from));
-  if (period == "4T") {
-    copy_simplified_rows(t);
-    for (std::string_view f : kSimplifiedAdded) add(std::string(f), amount(t, f));
-  }
+  if (period == "4T") copy_simplified_rows(t);
+  for (std::string_view f : kSimplifiedAdded) add(std::string(f), amount(t, f));
   add("REGU805", amount(t, "REGU805"));
   add("LIQUIADU", amount(t, "PTEADU"));
   if (period == "01" || period == "1T") add("COMPENANT", amount(t, "COMPENANT"));
@@ -106,9 +118,12 @@ void add_return(const rt::Table& t) {
 
 }  // namespace
 
-int vat_rate_line(double rate) {
-  if (rate == 4) return 1;
-  return rate > 4 && rate <= 10 ? 2 : 3;
+std::optional<int> vat_rate_line(double rate) {
+  // The rates of the year and the line of each.
+  constexpr std::array<std::pair<double, int>, 5> kBoxes{{{0, 0}, {4, 1}, {5, 5}, {10, 2}, {21, 3}}};
+  for (const auto& [boxed, line] : kBoxes)
+    if (rate == boxed) return line;
+  return std::nullopt;
 }
 
 int surcharge_rate_line(double rate) {
@@ -117,13 +132,15 @@ int surcharge_rate_line(double rate) {
   return rate == 1.75 ? 4 : 3;
 }
 
-void accumulate_returns(rt::Table& returns, int declarant, const std::string& year) {
+std::vector<std::string> accumulate_returns(rt::Table& returns, int declarant, const std::string& year) {
+  std::vector<std::string> notices;
   for (returns.go_top(); !returns.eof(); returns.skip()) {
     if (static_cast<int>(amount(returns, "EMPRESA")) != declarant) continue;
     if (!returns.get("MODELO").text().starts_with("30")) continue;
     if (!returns.get("PERIODO").text().starts_with(year)) continue;
-    add_return(returns);
+    add_return(returns, notices);
   }
+  return notices;
 }
 
 }  // namespace taxelia

@@ -6,10 +6,12 @@
 
 #include "declarants/entry_cycle.h"
 #include "declarants/entry_cycle_record.h"
+#include "models/vat/simplified_lists.h"
 #include "models/vat/summary_390.h"
 #include "models/vat/summary_390_accumulation.h"
 #include "models/vat/summary_390_activities.h"
 #include "models/vat/summary_390_screens.h"
+#include "models/vat/vat_303_after_summary.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
@@ -58,8 +60,9 @@ void rebuild_from_returns() {
   for (int n = 1; n <= kSummaryActivities; ++n) vars().set("MACTI" + std::to_string(n), activities[static_cast<std::size_t>(n - 1)]);
   const std::string letters = rt::alltrim(vars().text("MIVA"));
   if (!letters.empty() && std::string_view("ABCD").find(letters.front()) != std::string_view::npos)
-    accumulate_returns(*areas().table(kVatReturnsArea), static_cast<int>(vars().number("MNUMERO")),
-                       vars().text("MMEMEJER"));
+    for (const std::string& line : accumulate_returns(*areas().table(kVatReturnsArea),
+                                                      static_cast<int>(vars().number("MNUMERO")), vars().text("MMEMEJER")))
+      notice(line, kMessageCol);
   areas().select(kSummaryArea);
 }
 
@@ -81,7 +84,7 @@ void prepare_working_copies() {
   declare_working_totals();
   if (!general_block_applies()) clear_general_amounts();
   if (!simplified_block_applies()) clear_simplified_rows();
-  unpack_simplified_rows();
+  load_simplified_lists();
 }
 
 }  // namespace
@@ -90,6 +93,7 @@ DeclarationEntry declaration_390() {
   DeclarationEntry entry{.model = "390", .period = period_key(Period::Year), .area = kSummaryArea};
   entry.on_load = prepare_working_copies;
   entry.save_unedited = accumulating;
+  entry.asks_electronic_code = false;  // the 390 files no such code
   entry.screens.push_back(activities_screen());
   for (auto* block : {general_screens, simplified_screens, result_screens, sector_screens})
     for (EntryScreen& screen : block()) entry.screens.push_back(std::move(screen));
@@ -104,7 +108,9 @@ void M390() {
   vars().set("MPERIODO", period_key(Period::Year));
   ask_accumulate();
   for (const std::string& notice : open_in_area(kSummaryArea, "LIQ390", "LIQ390")) show_message(notice);
-  run_declaration(declaration_390());
+  const bool saved = run_declaration(declaration_390()) == EntryResult::Saved;
+  // Finished (ESTADO no longer blank): a last 303 that waited for this summary is offered now.
+  offer_303_after_summary(saved && !rt::is_blank(areas().table(kSummaryArea)->get("ESTADO").text()));
 }
 
 }  // namespace taxelia

@@ -242,9 +242,18 @@ Pieces page_1() {
 
 // ---- pages 2 to 4: the general regime ----
 
-// A rate group: the rate lines without figures, then lines 1, 2 and 3 of base and quota.
+// Only the ordinary regime has lines of its own at 0 % and 5 % (0 and 5).
+bool has_zero_and_five(const std::string& bases) { return bases == "ORDBAS"; }
+
+// A rate group: base and quota at 0 %, 4 % (line 1), 5 %, 10 % (2) and 21 % (3); a group without
+// lines at 0 % and 5 % writes them without figures.
 Pieces rate_group(const std::string& bases, const std::string& quotas) {
-  Pieces p{zeros(34), amount(bases + "1"), amount(quotas + "1"), zeros(34)};
+  const auto own_line = [&](const std::string& line) {
+    return has_zero_and_five(bases) ? amounts({bases + line, quotas + line}) : Pieces{zeros(34)};
+  };
+  Pieces p = own_line("0");
+  append(p, amounts({bases + "1", quotas + "1"}));
+  append(p, own_line("5"));
   append(p, amounts({bases + "2", quotas + "2", bases + "3", quotas + "3"}));
   return p;
 }
@@ -259,8 +268,10 @@ const Names kSurcharges = {"RECBAS1", "RECCUO1", "RECBAS2", "RECCUO2", "RECBAS3"
 Names accrued(int quota) {
   Names out;
   for (const Names& g : kRateGroups) {
-    const Names lines = numbered(g[static_cast<std::size_t>(quota)], 1, 3);
+    const std::string& name = g[static_cast<std::size_t>(quota)];
+    const Names lines = numbered(name, 1, 3);
     out.insert(out.end(), lines.begin(), lines.end());
+    if (has_zero_and_five(g[0])) out.insert(out.end(), {name + "0", name + "5"});
   }
   out.push_back(quota ? "VIACUO1" : "VIABAS1");
   for (std::size_t n = static_cast<std::size_t>(quota); n < kOtherAccrued.size(); n += 2) out.push_back(kOtherAccrued[n]);

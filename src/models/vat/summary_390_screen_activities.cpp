@@ -78,9 +78,18 @@ Condition blank_clears(const char* list, int r, int from_col) {
   return [list, r, row, from_col] { return F_NULO(rt::Value(rt::alltrim(text_of(list, r))), row, from_col, row, kLastCol); };
 }
 
+// The description of a row: blank for no activity, "." skips the rows after it (a skip of an
+// earlier pass is forgotten at the first row).
+Condition description_help(int r) {
+  return [r] {
+    if (r == 1) vars().set("M_SALTO", " ");
+    return F_WHEN(2, "");
+  };
+}
+
 FieldGroup activity_row(int r) {
   const int row = kFirstRow + r - 1;
-  FieldGroup g{{row, 1, item(kDescription, r), std::string(25, '!'), [] { return F_WHEN(2, ""); },
+  FieldGroup g{{row, 1, item(kDescription, r), std::string(25, '!'), description_help(r),
                 blank_clears(kDescription, r, 28)},
                {row, 29, item(kType, r), "9", [] { return F_WHEN(3, ":1Arr/2GIn/3Emp/4Art.Dep/5Pro/6Agr/7GDe/8For/9Mej/0Pes/-Sin"); },
                 one_of(item(kType, r), "1234567890-")},
@@ -96,6 +105,7 @@ FieldGroup activity_row(int r) {
                   const double p = number(item(kPercentage, r));
                   return p >= 0 && p <= 100;
                 }}};
+  g.applies = [r] { return r == 1 || !editing_pass() || vars().text("M_SALTO") != "+"; };
   g.after = [r] { tidy_row(r); };
   return g;
 }

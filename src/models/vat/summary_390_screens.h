@@ -27,9 +27,9 @@ void zero_pad_tax_ids();
 std::vector<EntryScreen> general_screens();
 void clear_general_amounts();
 
-// Screens 10 and 11: module activities and income-assessed activities.
+// Screens 10 and 11: module activities and income-assessed activities, edited in the lists of
+// models/vat/simplified_lists.h.
 std::vector<EntryScreen> simplified_screens();
-void unpack_simplified_rows();
 void clear_simplified_rows();
 
 // Screens 12 to 15 (result and territories, year totals, volume, other operations) and 16 to 18

@@ -38,9 +38,12 @@ Lines concat(std::initializer_list<Lines> parts) {
   return out;
 }
 
+// The ordinary regime in the order of its rates: 0 %, 4 % (line 1), 5 %, 10 % (2), 21 % (3).
+const Lines kOrdinary{{"MORDBAS0", "MORDCUO0"}, {"MORDBAS1", "MORDCUO1"}, {"MORDBAS5", "MORDCUO5"},
+                      {"MORDBAS2", "MORDCUO2"}, {"MORDBAS3", "MORDCUO3"}};
 const Lines& screen_2() {
-  static const Lines lines = concat({numbered_lines("ORDBAS", "ORDCUO", 3), numbered_lines("GRUBAS", "GRUCUO", 3),
-                                     numbered_lines("CAJBAS", "CAJCUO", 3)});
+  static const Lines lines =
+      concat({kOrdinary, numbered_lines("GRUBAS", "GRUCUO", 3), numbered_lines("CAJBAS", "CAJCUO", 3)});
   return lines;
 }
 const Lines& screen_3() {
@@ -241,9 +244,9 @@ void clear_general_amounts() {
 
 std::vector<EntryScreen> general_screens() {
   std::vector<EntryScreen> screens;
-  screens.push_back(general_screen({rate_lines(screen_2(), 0, 3, 7, kVat, F_3901),
-                                    rate_lines(screen_2(), 3, 3, 11, kVat, F_3901),
-                                    rate_lines(screen_2(), 6, 3, 15, kVat, F_3901)},
+  screens.push_back(general_screen({rate_lines(screen_2(), 0, 5, 7, {0, 0.04, 0.05, 0.10, 0.21}, F_3901),
+                                    rate_lines(screen_2(), 5, 3, 13, kVat, F_3901),
+                                    rate_lines(screen_2(), 8, 3, 17, kVat, F_3901)},
                                    F_3901));
   screens.push_back(general_screen(
       {rate_lines(screen_3(), 0, 3, 8, kVat, F_39012), rate_lines(screen_3(), 3, 1, 12, {0.21}, F_39012)}, F_39012));

@@ -5,8 +5,10 @@
 
 #include "models/vat/summary_390_fields.h"
 #include "models/vat/summary_390_screens.h"
+#include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
+#include "shell/screen_helpers.h"
 
 namespace taxelia::summary390 {
 namespace {
@@ -81,10 +83,23 @@ EntryField resulting(int row, int col, std::string var, const char* picture = kA
   return {row, col, std::move(var), picture, calculator(), recalculating(F_3905)};
 }
 
+// A foral territory's share: the four together may not pass 100 %, which would leave the
+// common territory a negative share (and a negative result of its own).
+EntryField territory_share(int row, std::string var) {
+  return {row, kShareCol, std::move(var), kShare, calculator(), [] {
+            double shares = 0;
+            for (const std::string& v : kShares) shares += number(v);
+            if (cents(shares) > 100) {
+              warn(rt::cp("¡ LOS PORCENTAJES DE LOS TERRITORIOS SUMAN MÁS DE 100 ! Corrija el valor"));
+              return false;
+            }
+            return recalculating(F_3905)();
+          }};
+}
+
 EntryScreen result_screen() {
   FieldGroup shares;
-  for (std::size_t n = 0; n < kShares.size(); ++n)
-    shares.fields.push_back(resulting(11 + static_cast<int>(n), kShareCol, kShares[n], kShare));
+  for (std::size_t n = 0; n < kShares.size(); ++n) shares.fields.push_back(territory_share(11 + static_cast<int>(n), kShares[n]));
   return screen_of({{resulting(5, kQuotaCol, "MREGU805"), resulting(7, kQuotaCol, "MLIQUIADU"),
                      resulting(8, kQuotaCol, "MCOMPENANT")},
                     shares,

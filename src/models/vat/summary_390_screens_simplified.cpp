@@ -6,7 +6,7 @@
 
 #include "models/vat/summary_390_fields.h"
 #include "models/vat/summary_390_screens.h"
-#include "models/vat/simplified_rows.h"
+#include "models/vat/simplified_lists.h"
 #include "runtime/form/getlist.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/strings.h"
@@ -22,7 +22,7 @@ constexpr const char* kRowAmount = "999,999.99";
 constexpr const char* kTotalPicture = "9999,999.99";
 constexpr int kTotalCol = 67;
 
-std::string item(const std::string& list, int r) { return list + "[" + std::to_string(r) + "]"; }
+std::string item(const std::string& list, int r) { return list_item(list, r); }
 std::string mod(int k) { return "A_MOD" + std::to_string(k); }
 std::string imp(int k) { return "A_IMP" + std::to_string(k); }
 double at(const std::string& list, int r) { return number(item(list, r)); }
@@ -100,8 +100,14 @@ void clear_row(int r) {
   if (is_module_row(r)) put("A_REDU", r, 0);
 }
 
+// A field whose recalculation stage runs when it is left; a value that makes the row too large
+// for its packed text is refused there, as on the 303.
 Condition stage_of(int stage, int r, void (*routine)(int, int)) {
-  return recalculating([stage, r, routine] { routine(stage, r); });
+  return [stage, r, routine] {
+    F_NADA("[+]");
+    routine(stage, r);
+    return simplified_row_fits(r, IncomeLabels::ByRow);
+  };
 }
 
 std::vector<FieldGroup> module_activity(int r) {
@@ -153,28 +159,6 @@ EntryField further_quota(int row, const char* var) {
   return {row, kTotalCol, var, kTotalPicture, calculator(), recalculating(F_39043)};
 }
 
-// Packs rows first..last into MSIMn, MSIMCUOn and, for module rows, MSIMREDUn. A row whose
-// values do not fit its packed columns keeps what was stored, and the operator is told.
-void pack_rows(int first, int last) {
-  for (int r = first; r <= last; ++r) {
-    SimplifiedRow row;
-    row.epigraph = vars().text(item("A_EPIG", r));
-    for (int k = 1; k <= 7; ++k) row.mod(k) = at(mod(k), r);
-    for (int k = 1; k <= 11; ++k) row.imp(k) = at(imp(k), r);
-    row.index = at("A_IND1", r);
-    row.percentage = at("A_IND2", r);
-    std::string what;
-    const auto packed = pack_simplified_row(r, row, &what);
-    if (!packed) {
-      warn("FILA " + std::to_string(r) + ": " + what + " NO CABE, NO SE GUARDA");
-      continue;
-    }
-    vars().set("MSIM" + std::to_string(r), *packed);
-    set("MSIMCUO" + std::to_string(r), at("A_CUOT", r));
-    if (is_module_row(r)) set("MSIMREDU" + std::to_string(r), at("A_REDU", r));
-  }
-}
-
 EntryScreen simplified_screen(std::vector<FieldGroup> groups, std::function<void()> recompute,
                               std::function<void()> pack) {
   EntryScreen screen{.template_key = "NO", .option = "1.5"};
@@ -189,29 +173,6 @@ EntryScreen simplified_screen(std::vector<FieldGroup> groups, std::function<void
 
 bool simplified_block_applies() {
   return rt::substr(vars().text("MIVA"), 1, 4).find('D') != std::string::npos;
-}
-
-void unpack_simplified_rows() {
-  std::vector<std::string> names{"A_EPIG"};
-  for (int k = 1; k <= 7; ++k) names.push_back(mod(k));
-  for (int k = 1; k <= 11; ++k) names.push_back(imp(k));
-  for (const char* n : {"A_IND1", "A_IND2", "A_CUOT", "A_REDU"}) names.emplace_back(n);
-  std::vector<rt::List> lists(names.size());
-  for (int r = 1; r <= kSimplifiedRows; ++r) {
-    const bool module = is_module_row(r);
-    const std::string n = std::to_string(r);
-    const SimplifiedRow row = unpack_simplified_row(r, vars().text("MSIM" + n), number("MSIMCUO" + n),
-                                                    module ? number("MSIMREDU" + n) : 0.0);
-    const bool no_epigraph = module && rt::is_blank(rt::substr(row.epigraph, 1, 3));
-    lists[0].emplace_back(no_epigraph ? std::string(kEmptyEpigraph) : rt::padr(row.epigraph, module ? 5 : 2));
-    for (int k = 1; k <= 7; ++k) lists[static_cast<std::size_t>(k)].emplace_back(row.mod(k));
-    for (int k = 1; k <= 11; ++k) lists[static_cast<std::size_t>(7 + k)].emplace_back(row.imp(k));
-    lists[19].emplace_back(row.index);
-    lists[20].emplace_back(row.percentage);
-    lists[21].emplace_back(row.quota);
-    lists[22].emplace_back(row.reduction);
-  }
-  for (std::size_t n = 0; n < names.size(); ++n) vars().declare(names[n], std::move(lists[n]));
 }
 
 void clear_simplified_rows() {
@@ -234,13 +195,13 @@ std::vector<EntryScreen> simplified_screens() {
                             [] {
                               for (int r = 1; r <= kModuleRows; ++r) F_39041(10, r);
                             },
-                            [] { pack_rows(1, kModuleRows); }),
+                            [] { pack_simplified_lists(1, kModuleRows, IncomeLabels::ByRow); }),
           simplified_screen(std::move(incomes),
                             [] {
                               show(5, kTotalCol, quota_sum(1, kModuleRows), kTotalPicture);
                               F_39042(6, kModuleRows + 1);
                             },
-                            [] { pack_rows(kModuleRows + 1, kSimplifiedRows); })};
+                            [] { pack_simplified_lists(kModuleRows + 1, kSimplifiedRows, IncomeLabels::ByRow); })};
 }
 
 }  // namespace taxelia::summary390

@@ -1,6 +1,7 @@
 // Pages 4 and 5 of the 303's record: the annual information a declarant exempt from the annual
 // summary (letter G) files with the year's last return, read from its 390 record of the year.
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -68,29 +69,36 @@ void keep(const rt::Table& table) {
   a.bytes = table.record();
 }
 
-// Reads the declarant's 390 of the year into annual(): from area 6 when the 390 is open there,
-// otherwise from an open of its own walked in blocks read ahead, which leaves the table set as
-// it is (a batch of a whole office reads one 390 for each exempt declarant). Without the
-// record the 303 cannot be filed: its pages 4 and 5 would be empty.
-void read_annual_summary(const RecordContext& c) {
-  annual().bytes.clear();
-  const int number = static_cast<int>(c.declaration.get("EMPRESA").number());
+// Looks up the declarant's 390 of the year, handing the record found to `found`: in area 6 when
+// the 390 is open there, otherwise in an open of its own walked in blocks read ahead, which
+// leaves the table set as it is (a batch of a whole office reads one 390 for each exempt
+// declarant).
+bool seek_annual_summary(int number, const std::function<void(const rt::Table&)>& found) {
   const std::string period = rt::globals().text("MMEMEJER") + "  ";
-  bool found = false;
   if (areas().alias(kAnnualArea) == "LIQ390") {
     rt::Table& table = *areas().table(kAnnualArea);
-    found = find_declaration(table, declaration_key(period, "390", number)) != 0;
-    if (found) keep(table);
-  } else {
-    rt::Table table(rt::dos_path(table_spec("LIQ390").name + ".DBF"));
-    table.set_read_ahead(true);
-    for (table.go_top(); !table.eof() && !found; table.skip(1)) {
-      found = table.get("PERIODO").text() == period && table.get("MODELO").text() == "390" &&
-              static_cast<int>(table.get("EMPRESA").number()) == number;
-      if (found) keep(table);
+    if (find_declaration(table, declaration_key(period, "390", number)) == 0) return false;
+    found(table);
+    return true;
+  }
+  rt::Table table(rt::dos_path(table_spec("LIQ390").name + ".DBF"));
+  table.set_read_ahead(true);
+  for (table.go_top(); !table.eof(); table.skip(1)) {
+    if (table.get("PERIODO").text() == period && table.get("MODELO").text() == "390" &&
+        static_cast<int>(table.get("EMPRESA").number()) == number) {
+      found(table);
+      return true;
     }
   }
-  if (!found) throw std::runtime_error(rt::cp("¡ FALTA EL RESUMEN ANUAL 390 !"));
+  return false;
+}
+
+// Reads the declarant's 390 of the year into annual(). Without the record the 303 cannot be
+// filed: its pages 4 and 5 would be empty.
+void read_annual_summary(const RecordContext& c) {
+  annual().bytes.clear();
+  if (!seek_annual_summary(static_cast<int>(c.declaration.get("EMPRESA").number()), keep))
+    throw std::runtime_error(rt::cp("¡ FALTA EL RESUMEN ANUAL 390 !"));
 }
 
 std::string activity(int n) { return rt::padr(annual_text("ACTI" + std::to_string(n)), 59); }
@@ -148,7 +156,7 @@ Page page_4() {
   p.push_back(tag("</T30304000>"));
   Page out{998, std::move(p)};
   out.present = [](const RecordContext& c) {
-    if (!has_letter(c, 'G') || !last_period(c)) return false;
+    if (!needs_annual_summary(c)) return false;
     read_annual_summary(c);
     return true;
   };
@@ -194,6 +202,12 @@ Page page_5() {
 }
 
 }  // namespace
+
+bool needs_annual_summary(const RecordContext& c) { return has_letter(c, 'G') && last_period(c); }
+
+bool annual_summary_exists(int declarant) {
+  return seek_annual_summary(declarant, [](const rt::Table&) {});
+}
 
 std::vector<Page> annual_pages() { return {page_4(), page_5()}; }
 

@@ -1,6 +1,7 @@
 // The 303's entry: the declaration looked up for the period of the declarant's letters, the
 // screens of its regimes, the result screen, the save with the refund prompt, and the
 // finishing question.
+#include "models/vat/simplified_lists.h"
 #include "models/vat/vat.h"
 #include "models/vat/vat_303_screens.h"
 #include "models/vat/vat_result.h"
@@ -28,7 +29,7 @@ void on_load() {
   // A share of the State's that is not a percentage is taken as all of it.
   const double share = number("MCOEFICEST");
   if (share <= 0 || share > 100) set("MCOEFICEST", 100);
-  if (letters_have("D")) load_simplified_rows();
+  if (letters_have("D")) load_simplified_lists();
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The 303's general-regime screens (accrued VAT, deductible VAT) with their totals, and the
 // result screen with the result lines.
 #include "declarants/entry_cycle_routines.h"
+#include "models/vat/summary_390_accumulation.h"
 #include "models/vat/vat.h"
 #include "models/vat/vat_303_screens.h"
 #include "models/vat/vat_result.h"
+#include "runtime/text/cp850.h"
+#include "runtime/text/strings.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
 #include "shell/screen_helpers.h"
@@ -21,14 +24,26 @@ Vat303Result working_result() {
                                     rt::globals().text("MDEVOLUCIO")));
 }
 
-// A base, rate and quota line: the rate computes the quota of its line.
+// A VAT rate the year's annual summary has a box for; any other is refused where it is typed,
+// since the 390 could not file the line.
+bool rate_has_annual_box(const std::string& rate) {
+  if (vat_rate_line(number(rate))) return true;
+  warn(rt::cp("¡ EL TIPO " + rt::alltrim(rt::str(number(rate), 6, 2)) +
+              " % NO TIENE CASILLA EN EL 390 ! Tipos: 0, 4, 5, 10 y 21"));
+  return false;
+}
+
+// A base, rate and quota line: the rate computes the quota of its line. The VAT lines' rates
+// must have a box in the annual summary; the surcharge lines' go by bands.
 std::vector<EntryField> line(int row, int rate_col, const std::string& base, const std::string& rate,
-                             const std::string& quota, const char* rate_picture) {
+                             const std::string& quota, const char* rate_picture, bool vat_rate) {
+  const Condition computes_quota = recalculating([base, rate, quota] {
+    return F_CALCU(number(base), quota, number(rate) / 100, [] { F_320(); });
+  });
   return {{row, 21, base, kBasePicture, help(6), release_calculator()},
           {row, rate_col, rate, rate_picture, help(6),
-           recalculating([base, rate, quota] {
-             return F_CALCU(number(base), quota, number(rate) / 100, [] { F_320(); });
-           })},
+           vat_rate ? Condition([rate, computes_quota] { return rate_has_annual_box(rate) && computes_quota(); })
+                    : computes_quota},
           {row, 49, quota, kQuotaPicture, help(6), recalculating(F_320)}};
 }
 
@@ -47,14 +62,14 @@ bool general_regime() { return letters_have("ABC"); }
 
 EntryScreen accrued_screen() {
   EntryScreen s{.template_key = "5A", .option = "1.5"};
-  s.groups.push_back(group_of({line(7, 39, "MBASIVA1", "MTIPIVA1", "MCUOIVA1", "99.99"),
-                               line(8, 39, "MBASIVA2", "MTIPIVA2", "MCUOIVA2", "99.99"),
-                               line(9, 39, "MBASIVA3", "MTIPIVA3", "MCUOIVA3", "99.99")}));
+  s.groups.push_back(group_of({line(7, 39, "MBASIVA1", "MTIPIVA1", "MCUOIVA1", "99.99", true),
+                               line(8, 39, "MBASIVA2", "MTIPIVA2", "MCUOIVA2", "99.99", true),
+                               line(9, 39, "MBASIVA3", "MTIPIVA3", "MCUOIVA3", "99.99", true)}));
   s.groups.push_back(group_of({base_and_quota(11, "MBASIVAADQ", "MCUOIVAADQ"), base_and_quota(12, "MBASINVSUJ", "MCUOINVSUJ"),
                                base_and_quota(13, "MBASMODGEN", "MCUOMODGEN")}));
-  s.groups.push_back(group_of({line(15, 40, "MBASREQ1", "MTIPREQ1", "MCUOREQ1", "9.99"),
-                               line(16, 40, "MBASREQ2", "MTIPREQ2", "MCUOREQ2", "9.99"),
-                               line(17, 40, "MBASREQ3", "MTIPREQ3", "MCUOREQ3", "9.99"),
+  s.groups.push_back(group_of({line(15, 40, "MBASREQ1", "MTIPREQ1", "MCUOREQ1", "9.99", false),
+                               line(16, 40, "MBASREQ2", "MTIPREQ2", "MCUOREQ2", "9.99", false),
+                               line(17, 40, "MBASREQ3", "MTIPREQ3", "MCUOREQ3", "9.99", false),
                                base_and_quota(18, "MBASMODREC", "MCUOMODREC")}));
   s.recompute = [] { F_320(); };
   s.applies = general_regime;

@@ -43,6 +43,11 @@ bool has_letter(const RecordContext& c, char letter);
 // The seven simplified-regime rows of the declaration being written (unpacked once a record).
 const std::array<SimplifiedRow, kSimplifiedRows>& simplified_rows(const RecordContext& c);
 
+// Whether the return carries the year's 390 (pages 4 and 5): the last period's of a declarant
+// exempt from the 390 (letter G); and whether the declarant's 390 of the year exists.
+bool needs_annual_summary(const RecordContext& c);
+bool annual_summary_exists(int declarant);
+
 // Pages: the general regime (1), the simplified regime (2, written once or twice), the result
 // (3), and the annual information of the 390 (4 and 5).
 Page general_page();

@@ -34,9 +34,6 @@ std::vector<EntryScreen> general_screens();
 std::vector<EntryScreen> simplified_screens();
 EntryScreen result_screen();
 
-// The simplified regime's working lists, from the packed rows of the working copies.
-void load_simplified_rows();
-
 // After the save: the refund prompt, when the result is negative and a refund can be asked.
 void ask_refund(rt::Table& declaration);
 

@@ -6,12 +6,11 @@
 #include <numeric>
 #include <string>
 
-#include "models/vat/simplified_rows.h"
+#include "models/vat/simplified_lists.h"
 #include "models/vat/vat.h"
 #include "models/vat/vat_303_screens.h"
 #include "runtime/form/getlist.h"
 #include "runtime/screen/console.h"
-#include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
@@ -28,7 +27,7 @@ constexpr int kBlockCol = 67;
 rt::Variables& vars() { return rt::globals(); }
 double cents(double value) { return rt::round_half_away(value, 2); }
 
-std::string item(const std::string& list, int row) { return list + "[" + std::to_string(row) + "]"; }
+std::string item(const std::string& list, int row) { return list_item(list, row); }
 std::string imp(int n, int row) { return item("A_IMP" + std::to_string(n), row); }
 std::string mod(int n, int row) { return item("A_MOD" + std::to_string(n), row); }
 double at(const std::string& list, int row) { return vars().number(item(list, row)); }
@@ -37,43 +36,8 @@ int offset(int row) { return 22 * (row - 1); }
 
 bool fourth_quarter() { return rt::substr(vars().text("MPERIODO"), 3, 2) == "4T"; }
 
-// The row as the lists hold it, and back.
-SimplifiedRow row_values(int row) {
-  SimplifiedRow r;
-  r.epigraph = vars().text(item("A_EPIG", row));
-  for (int n = 1; n <= 7; ++n) r.mod(n) = vars().number(mod(n, row));
-  for (int n = 1; n <= 11; ++n) r.imp(n) = vars().number(imp(n, row));
-  r.index = at("A_IND1", row);
-  r.percentage = at("A_IND2", row);
-  r.quota = at("A_CUOT", row);
-  if (is_module_row(row)) r.reduction = at("A_REDU", row);
-  return r;
-}
-
-// Whether the row still fits its 168 characters; said on the message row when it does not.
-bool fits(int row) {
-  std::string what;
-  if (pack_simplified_row(row, row_values(row), &what)) return true;
-  warn(rt::cp("¡ " + what + " NO CABE EN LA ACTIVIDAD " + std::to_string(row) + " ! Corrija el valor"));
-  return false;
-}
-
-// Packs rows first..last into MSIMn, MSIMCUOn and (module rows) MSIMREDUn.
-void pack_rows(int first, int last) {
-  for (int row = first; row <= last; ++row) {
-    std::string what;
-    const auto packed = pack_simplified_row(row, row_values(row), &what);
-    const std::string n = std::to_string(row);
-    if (!packed) {
-      // Only reached when a value was not read through its field: the stored row stays as it was.
-      warn(rt::cp("¡ " + what + " NO CABE EN LA ACTIVIDAD " + n + " ! No se guarda la fila"));
-      continue;
-    }
-    vars().set("MSIM" + n, *packed);
-    set("MSIMCUO" + n, at("A_CUOT", row));
-    if (is_module_row(row)) set("MSIMREDU" + n, at("A_REDU", row));
-  }
-}
+bool fits(int row) { return simplified_row_fits(row, IncomeLabels::FromOne); }
+void pack_rows(int first, int last) { pack_simplified_lists(first, last, IncomeLabels::FromOne); }
 
 bool epigraph_empty(int row) {
   const std::string e = rt::padr(vars().text(item("A_EPIG", row)), 5);
@@ -179,7 +143,7 @@ FieldGroup income_row(bool fourth, int row) {
                fourth ? row_field(r, 57, imp(9, row), kRowPicture, stage(true, 4, row))
                       : row_field(r, 57, item("A_IND2", row), "999.99", stage(false, 4, row)),
                row_field(r, 68, item("A_CUOT", row), kRowPicture, stage(fourth, 5, row))};
-  g.applies = [row] { return row == 4 || rt::globals().text("M_SALTO") != "+"; };
+  g.applies = [row] { return row == 4 || !editing_pass() || rt::globals().text("M_SALTO") != "+"; };
   g.after = [fourth, row] {
     if (!editing_pass() || !rt::is_blank(rt::globals().text(item("A_EPIG", row)))) return;
     clear_row(row);
@@ -294,30 +258,6 @@ std::vector<EntryScreen> simplified_screens() {
   std::vector<EntryScreen> out = screens(false);
   for (EntryScreen& s : screens(true)) out.push_back(std::move(s));
   return out;
-}
-
-void load_simplified_rows() {
-  const std::vector<std::string> lists = [] {
-    std::vector<std::string> names{"A_EPIG", "A_IND1", "A_IND2", "A_CUOT", "A_REDU"};
-    for (int n = 1; n <= 7; ++n) names.push_back("A_MOD" + std::to_string(n));
-    for (int n = 1; n <= 11; ++n) names.push_back("A_IMP" + std::to_string(n));
-    return names;
-  }();
-  for (const std::string& name : lists)
-    vars().declare(name, rt::List(kSimplifiedRows, name == "A_EPIG" ? rt::Value(std::string()) : rt::Value(0.0)));
-  for (int row = 1; row <= kSimplifiedRows; ++row) {
-    const std::string n = std::to_string(row);
-    SimplifiedRow r = unpack_simplified_row(row, vars().text("MSIM" + n), number("MSIMCUO" + n),
-                                            is_module_row(row) ? number("MSIMREDU" + n) : 0.0);
-    if (is_module_row(row) && rt::is_blank(r.epigraph.substr(0, 3))) r.epigraph = std::string(kEmptyEpigraph);
-    vars().set(item("A_EPIG", row), is_module_row(row) ? r.epigraph : rt::substr(r.epigraph, 1, 2));
-    for (int m = 1; m <= 7; ++m) vars().set(mod(m, row), r.mod(m));
-    for (int m = 1; m <= 11; ++m) vars().set(imp(m, row), r.imp(m));
-    vars().set(item("A_IND1", row), r.index);
-    vars().set(item("A_IND2", row), r.percentage);
-    vars().set(item("A_CUOT", row), r.quota);
-    vars().set(item("A_REDU", row), r.reduction);
-  }
 }
 
 }  // namespace vat303

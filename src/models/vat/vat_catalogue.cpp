@@ -2,6 +2,7 @@
 
 #include "models/vat/summary_390.h"
 #include "models/vat/vat.h"
+#include "models/vat/vat_303_after_summary.h"
 #include "models/vat/vat_303_records.h"
 
 namespace taxelia {
@@ -33,7 +34,8 @@ std::span<const ModelEntry> vat_models() {
        .obligation = {LetterField::Iva, "ABCD", Match::FirstLetter},
        .panel = LetterRule{LetterField::Iva, "ABCD", Match::EachLetter},
        .panel_order = 7,
-       .outputs = {.internet = true, .internet_note = kDraftNote},
+       // The last period's return of a declarant exempt from the 390 waits for the year's 390.
+       .outputs = {.internet = true, .internet_note = kDraftNote, .not_ready = vat303_not_ready},
        .amounts = {.width = 17},
        .entry = M303,
        .declaration = declaration_303,

@@ -131,7 +131,7 @@ EditBuffer::Typed EditBuffer::type(char c) {
   start_edit();
   if (insert_) {
     const auto rest = rest_of_part(cursor_);
-    if (text_[rest.back()] != ' ') return {false, false};  // no room to shift into
+    if (text_[rest.back()] != ' ') return {false, false, true};  // no room to shift into
     for (auto k = rest.size() - 1; k > 0; --k) text_[rest[k]] = text_[rest[k - 1]];
   }
   text_[cursor_] = *typed;

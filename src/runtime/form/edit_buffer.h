@@ -29,6 +29,7 @@ class EditBuffer {
   struct Typed {
     bool accepted;  // false: the position refuses the character and nothing changed
     bool filled;    // the last position was typed; with confirm mode off the field is left
+    bool no_room = false;  // refused in insert mode: the part is full, nothing can shift
   };
 
   // The field of a value under its picture (dates take the current date format; an empty

@@ -119,6 +119,7 @@ bool GetList::leave(ActiveRead& read, const Get& get, EditBuffer& buffer) {
 GetList::Exit GetList::edit(ActiveRead& read, const Get& get) {
   EditBuffer buffer(globals().get(get.var), get.picture, insert_);
   Screen& screen = console().screen();
+  if (signals_.insert_mode) signals_.insert_mode(insert_);
   for (;;) {
     draw(get.row, get.col, buffer.text(), ColorSlot::Enhanced);
     screen.set_cursor(get.row, get.col + buffer.cursor());
@@ -149,11 +150,13 @@ GetList::Exit GetList::edit(ActiveRead& read, const Get& get) {
       case key::kIns:
         buffer.toggle_insert();
         insert_ = buffer.insert_mode();
+        if (signals_.insert_mode) signals_.insert_mode(insert_);
         continue;
       default: {
         if (!is_typing_key(k)) continue;
         const auto typed = buffer.type(static_cast<char>(k));
         if (!typed.accepted) console().bell();
+        if (typed.no_room && signals_.full_in_insert_mode) signals_.full_in_insert_mode();
         if (!typed.filled || confirm_) continue;
         exit = Exit::Next;
         break;

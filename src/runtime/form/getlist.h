@@ -20,6 +20,14 @@ struct Get {
   std::function<bool()> valid;  // validation; empty = always
 };
 
+// What a read tells the operator beyond the fields, drawn where the application keeps such
+// things: insert mode as it is switched on and off (and at every field, so that a screen drawn
+// anew shows it again), and a key refused because insert mode has no room left in the field.
+struct ReadSignals {
+  std::function<void(bool on)> insert_mode{};
+  std::function<void()> full_in_insert_mode{};
+};
+
 class GetList {
  public:
   // Adds a field to the pending form and shows its value at once.
@@ -49,6 +57,9 @@ class GetList {
   void set_confirm(bool on) { confirm_ = on; }
   bool confirm() const { return confirm_; }
 
+  void set_signals(ReadSignals signals) { signals_ = std::move(signals); }
+  bool insert_mode() const { return insert_; }
+
  private:
   struct ActiveRead {
     std::vector<Get> gets;
@@ -69,6 +80,7 @@ class GetList {
   bool confirm_ = false;
   bool insert_ = false;  // insert mode, kept from field to field
   std::function<void()> date_refusal_;
+  ReadSignals signals_;
 };
 
 GetList& getlist();

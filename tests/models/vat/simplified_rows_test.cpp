@@ -93,17 +93,20 @@ TEST(SimplifiedRowsTest, ABlankRowReadsAsItsLayoutReadsBlanks) {
   }
 }
 
+// The value is named as the screens label it, for the operator to find and correct.
 TEST(SimplifiedRowsTest, AValueThatDoesNotFitIsRefusedAndNamed) {
   const struct {
     int row;
     void (*set)(SimplifiedRow&);
     const char* what;
   } cases[] = {
-      {4, [](SimplifiedRow& r) { r.imp(8) = 1000000.00 * 1.5; }, "A_IMP8"},
-      {4, [](SimplifiedRow& r) { r.mod(1) = 10000000; }, "A_MOD1"},
-      {5, [](SimplifiedRow& r) { r.percentage = 100; }, "A_IND2"},
-      {1, [](SimplifiedRow& r) { r.mod(3) = 1000000; }, "A_MOD3"},
-      {2, [](SimplifiedRow& r) { r.imp(11) = -1000000; }, "A_IMP11"},
+      {4, [](SimplifiedRow& r) { r.imp(8) = 1000000.00 * 1.5; }, "LA CUOTA DEVENGADA"},
+      {4, [](SimplifiedRow& r) { r.mod(1) = 10000000; }, "LOS INGRESOS"},
+      {5, [](SimplifiedRow& r) { r.percentage = 100; }, "EL PORCENTAJE"},
+      {1, [](SimplifiedRow& r) { r.mod(3) = 1000000; }, "LAS UNIDADES DEL MODULO 3"},
+      {1, [](SimplifiedRow& r) { r.imp(10) = 200500 * 9.99; }, "LA CUOTA"},
+      {3, [](SimplifiedRow& r) { r.imp(8) = 1000000; }, "LA SUMA DE CUOTAS"},
+      {2, [](SimplifiedRow& r) { r.imp(11) = -1000000; }, "EL INCREMENTO"},
   };
   for (const auto& c : cases) {
     SimplifiedRow r;

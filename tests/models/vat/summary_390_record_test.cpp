@@ -226,6 +226,25 @@ TEST_F(SummaryRecordTest, ALegalPersonInAGroupOfEntitiesWithThreeRepresentatives
   EXPECT_EQ(written(), expected_line({page_1, page_2, page_3, page_4, page_6, page_7, page_8}));
 }
 
+// The ordinary regime's lines at 0 % and 5 % fill their own boxes, ahead of the 4 % and the
+// 10 % lines, and count in the page's totals; the other groups keep those boxes without figures.
+TEST_F(SummaryRecordTest, TheOrdinaryLinesAtZeroAndFivePercentFillTheirOwnBoxes) {
+  put(2, {{"NIF", "B12345674"}, {"NOMBRE", "TALLERES DEL SUR SL"}, {"JURIDICA", "+"}});
+  put(kSummaryArea, {{"ORDBAS0", 300}, {"ORDBAS5", 200}, {"ORDCUO5", 10}, {"ORDBAS2", 100}, {"ORDCUO2", 10},
+                     {"COECOM", 100}});
+  const std::string line = written();
+  const std::size_t at = line.find("<T39002000>");
+  ASSERT_NE(at, std::string::npos);
+  const std::string page = line.substr(at, 1619);
+  const auto span = [&page](std::size_t from, std::size_t width) { return page.substr(from - 1, width); };
+  EXPECT_EQ(span(13, 34), amount("30000") + amount("0"));
+  EXPECT_EQ(span(47, 34), zeros(34));  // 4 %
+  EXPECT_EQ(span(81, 34), amount("20000") + amount("1000"));
+  EXPECT_EQ(span(115, 34), amount("10000") + amount("1000"));  // 10 %
+  EXPECT_EQ(span(183, 34), zeros(34));                         // the intra-group 0 % box
+  EXPECT_EQ(span(1203, 34), amount("60000") + amount("2000"));  // total base and quota
+}
+
 TEST_F(SummaryRecordTest, ANaturalPersonInTheSimplifiedRegimeWithARepresentativeAndSharedTerritories) {
   put(2, {{"NIF", "12345678Z"},
           {"NOMBRE", "RUIZ SANZ MAXIMILIANOALEJANDRO"},

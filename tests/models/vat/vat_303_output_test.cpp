@@ -79,8 +79,10 @@ TEST_F(Vat303OutputTest, WithoutTheAnnualSummaryAnExemptDeclarantsLastReturnIsNo
   vars().set("MPERIODO", "224T");
   vars().set("MMODELO", "303");
   areas().select(kVatArea);
-  keys("|");  // "¿ PREPARAR ?"
-  backend_.probe([] { EXPECT_TRUE(cells(23, 1, 78).ends_with("¡ FALTA EL RESUMEN ANUAL 390 !")); });
+  // Refused before "¿ PREPARAR ?", saying when it will be offered again.
+  backend_.probe([] {
+    EXPECT_EQ(rt::rtrim(cells(23, 1, 78)), "   ¡ FALTA EL RESUMEN ANUAL 390 ! Se ofrecerá al acabar el resumen anual");
+  });
   keys("|");
   IMPDIREC();
   declarations.go_top();

@@ -92,6 +92,19 @@ TEST_F(Vat303ScreenTest, RatesComputeTheQuotasAndTheTotals) {
          {{21, 66}, shown(323.46, "99,999,999.99")}});
 }
 
+// A rate the annual summary has no box for is refused where it is typed; the help of the first
+// field revised stands alone on the message row, not over the end of "¿ CORRECTO ?".
+TEST_F(Vat303ScreenTest, AVatRateWithoutABoxInTheAnnualSummaryIsRefused) {
+  letters("A");
+  keys("+");
+  backend_.probe([] { EXPECT_EQ(rt::rtrim(cells(23, 1, 78)), "   (+) Calculadora"); });
+  keys("1000.00" "7|");
+  backend_.probe([] {
+    EXPECT_EQ(rt::rtrim(cells(23, 1, 78)), "   ¡ EL TIPO 7.00 % NO TIENE CASILLA EN EL 390 ! Tipos: 0, 4, 5, 10 y 21");
+  });
+  check("5|>>>", {{{7, 49}, shown(50)}});
+}
+
 TEST_F(Vat303ScreenTest, TheStatesShareLoadsAsAllOfItWhenItIsNoPercentage) {
   letters("A");
   const struct {
@@ -172,7 +185,9 @@ TEST_F(Vat303ScreenTest, AnIncomeTooLargeForItsRowIsRefusedOnTheScreen) {
   letters("D");
   // 1,000,000.00 of income at the index 1.5 makes 1,500,000.00, more than the row can hold.
   keys("|+12" "1000000|1.5|");
-  backend_.probe([] { EXPECT_NE(cells(23, 1, 78).find("NO CABE"), std::string::npos); });
+  backend_.probe([] {
+    EXPECT_EQ(rt::rtrim(cells(23, 1, 78)), "   ¡ LA CUOTA DEVENGADA NO CABE EN LA ACTIVIDAD 1 ! Corrija el valor");
+  });
   keys("0.5|");  // the index corrected: 500,000.00
   backend_.probe([] { EXPECT_EQ(cells(8, 46, 10), shown(500000, "999,999.99")); });
   keys(">>>>>>-");
