@@ -11,6 +11,7 @@
 #include "runtime/value/variables.h"
 #include "shell/calculator.h"
 #include "shell/colors.h"
+#include "runtime/value/decimal.h"
 
 namespace taxelia {
 namespace {
@@ -209,9 +210,9 @@ bool F_GRUPO() {
   return true;
 }
 
-bool F_CALCU(double base, std::string_view quota_var, double rate, const std::function<void()>& recalc) {
+bool F_CALCU(double base, std::string_view quota_var, const rt::Decimal& rate, const std::function<void()>& recalc) {
   unbind_key('+');
-  vars().set(quota_var, rt::round_half_away(base * rate, 2));
+  vars().set(quota_var, rt::round_half_away(rt::Decimal(base) * rate, 2));
   if (recalc) recalc();
   return true;
 }

@@ -336,7 +336,7 @@ std::string module_slot(const RecordContext& c, int row) {
   const double percentage = rt::val(packed.substr(154, 2));
   out += amount_text(r.imp(8)) + amount_text(num(c, "SIMREDU" + std::to_string(row))) + amount_text(r.imp(9)) +
          count_text(index * 100, 3) + amount_text(r.imp(10)) + count_text(percentage * 100, 5) +
-         amount_text(r.imp(11)) + amount_text(cents(cents(r.imp(8) * r.index * r.percentage / 100) + r.imp(11))) +
+         amount_text(r.imp(11)) + amount_text(minimum_quota(r)) +
          amount_text(row_quota(c, row));
   return out;
 }

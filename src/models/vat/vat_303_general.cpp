@@ -7,6 +7,7 @@
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
 #include "shell/screen_helpers.h"
+#include "runtime/value/decimal.h"
 
 namespace taxelia {
 namespace vat303 {
@@ -27,7 +28,7 @@ std::vector<EntryField> line(int row, int rate_col, const std::string& base, con
   return {{row, 21, base, kBasePicture, help(6), release_calculator()},
           {row, rate_col, rate, rate_picture, help(6),
            recalculating([base, rate, quota] {
-             return F_CALCU(number(base), quota, number(rate) / 100, [] { F_320(); });
+             return F_CALCU(number(base), quota, rt::percent(number(rate)), [] { F_320(); });
            })},
           {row, 49, quota, kQuotaPicture, help(6), recalculating(F_320)}};
 }
