@@ -5,8 +5,8 @@
 //   start-up            to the title screen, against the same on an empty office
 //   internet batch      of every 111 of the period, and of every 303 (the declarants exempt
 //                       from the 390 given their annual summary, which their last 303
-//                       carries), against writing the same files with open/write/close, both
-//                       into an empty folder
+//                       carries), against writing the same files with open/write/close and
+//                       one flush of the file system and the folder, both into an empty folder
 //   declaration listing of every 111 of the quarter, against one read of LIQRETEN and LIQEMPRE,
 //                       writing the listing's file and reading it back to show it
 //   control panel       of every declarant, against one read of LIQEMPRE, writing the panel's
@@ -172,7 +172,8 @@ Timed raw_listings(const std::vector<fs::path>& tables, const fs::path& listing,
           }};
 }
 
-// Writing the files of a folder again into a new empty folder, one open/write/close each.
+// Writing the files of a folder again into a new empty folder, one open/write/close each, then
+// the durable work a batch must do: one flush of the file system and one of the folder.
 Timed plain_writes(const fs::path& produced, const fs::path& scratch) {
   auto files = std::make_shared<std::vector<std::pair<std::string, std::string>>>();
   for (const auto& entry : fs::directory_iterator(produced))
@@ -184,6 +185,9 @@ Timed plain_writes(const fs::path& produced, const fs::path& scratch) {
                 die("cannot write");
               ::close(fd);
             }
+            const int folder = ::open(scratch.c_str(), O_RDONLY | O_DIRECTORY);
+            if (folder < 0 || ::syncfs(folder) != 0 || ::fsync(folder) != 0) die("cannot write out");
+            ::close(folder);
           },
           [scratch] {
             fs::remove_all(scratch);

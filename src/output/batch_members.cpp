@@ -58,19 +58,22 @@ bool open_list(std::string_view model, bool internet) {
   return true;
 }
 
-// Adds the declaration's line to the list and, after the batch's last declaration, writes the
-// command file (plain paper) and closes the list. False when the list could not be had.
-bool keep_list(std::string_view model, bool internet, const std::string& name, const std::string& period,
+// Adds the line of a declaration whose file was written to the list and, after the batch's
+// last declaration, writes the command file (plain paper) and closes the list.
+void keep_list(std::string_view model, bool internet, const std::string& name, const std::string& period,
                const std::string& number) {
   areas().select(kListArea);
-  if (!open_list(model, internet)) return false;
   rt::Table& list = areas().current();
   const std::string line = internet ? name
                                     : "if exist " + name + " call papelliq " + std::string(model) + " " + period +
                                           " " + number + " " + vars().text("M_COPIA_P");
   list.append_record(list.new_record({{"TEXTO", rt::Value(line)}}));
   if (vars().number("MCANTIDEC") == vars().number("MCANTIDAD") - 1) finish_batch_list();
-  return true;
+}
+
+// The batch's last declaration closes the list even when its own file was not written.
+void close_list_after_last() {
+  if (vars().number("MCANTIDEC") == vars().number("MCANTIDAD") - 1) finish_batch_list();
 }
 
 }  // namespace
@@ -104,7 +107,7 @@ bool is_batch_file_name(std::string_view name, std::string_view model) {
   return true;
 }
 
-bool F_PAPEL(std::string_view model) {
+BatchMember F_PAPEL(std::string_view model) {
   const RecordLayout* record = record_of(model);
   if (record == nullptr) throw std::logic_error("F_PAPEL: no record is written for model " + std::string(model));
   const bool internet = vars().text("MINTERNET") == "+";
@@ -117,7 +120,11 @@ bool F_PAPEL(std::string_view model) {
   const std::string envelope = envelope_period(model_entry(model), key);
   const std::string number = declarant_number_3();
   const std::string name = std::string(model) + period + "." + number;
-  if (vars().number("MCANTIDEC") > -1 && !keep_list(model, internet, name, period, number)) return false;
+  const bool listed = vars().number("MCANTIDEC") > -1;
+  if (listed) {
+    areas().select(kListArea);
+    if (!open_list(model, internet)) return BatchMember::ListInUse;
+  }
 
   const std::string file = internet ? agency_folder(model) + name : name;
   vars().set("M_DISCO", file);
@@ -127,10 +134,12 @@ bool F_PAPEL(std::string_view model) {
                                      : RecordFrame{std::string(outputs.paper_prefix), {}};
   const std::string failure = write_record_file(file, frame, [record] { write_model_record(*record); });
   if (!failure.empty()) {
-    notice("NO SE HA PODIDO GRABAR " + file + " : " + failure, kMessageCol);
-    return false;
+    notice("EMPRESA " + number + " NO GRABADA: " + failure, kMessageCol);
+    if (listed) close_list_after_last();
+    return BatchMember::NotWritten;
   }
-  return true;
+  if (listed) keep_list(model, internet, name, period, number);
+  return BatchMember::Written;
 }
 
 }  // namespace taxelia

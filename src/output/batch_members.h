@@ -24,10 +24,13 @@ namespace taxelia {
 // catalogued or whose record has not been written yet.
 const RecordLayout* record_of(std::string_view model);
 
-// Writes the current declaration of a batch of `model`. True when its file was written;
-// otherwise the reason is on the message row (the batch's list is kept whole either way).
+// Writes the current declaration of a batch of `model`: Written when its file was written and
+// its line added to the list; NotWritten, with the declarant and the reason on the message row,
+// when the file could not be written (the list does not name it); ListInUse when the batch's
+// list table is held by another workstation (said on the message row), which ends the batch.
 // std::logic_error for a model without a record, or without plain paper in a plain-paper batch.
-bool F_PAPEL(std::string_view model);
+enum class BatchMember { Written, NotWritten, ListInUse };
+BatchMember F_PAPEL(std::string_view model);
 
 // Completes a list the batch left open (fewer declarations were written than were counted):
 // a plain-paper list becomes its command file, and the list is closed. Nothing when none is open.

@@ -94,6 +94,26 @@ constexpr char convert_byte(char c, const Charset& charset) {
     case 0xEF:  // the acute accent sign
       if (charset.acute_sign) return '\xB4';
       break;
+    // An accented vowel is filed as its plain vowel, so that the agency matches the name.
+    case 0xA0:  // á
+    case 0xB5:  // Á
+    case 0x85:  // à
+    case 0xB7:  // À
+      return 'A';
+    case 0x82:  // é
+    case 0x90:  // É
+      return 'E';
+    case 0xA1:  // í
+    case 0xD6:  // Í
+      return 'I';
+    case 0xA2:  // ó
+    case 0xE0:  // Ó
+      return 'O';
+    case 0xA3:  // ú
+    case 0xE9:  // Ú
+    case 0x81:  // ü
+    case 0x9A:  // Ü
+      return 'U';
     default: break;
   }
   const bool letter = c >= 'A' && c <= 'Z';

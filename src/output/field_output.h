@@ -58,12 +58,13 @@ void append_record_field(std::string& out, const rt::Value& value, const FieldOp
 // blanks around it trimmed, then byte for byte (the result has the trimmed text's length):
 //   kept: A..Z, 0..9, the signs : ; - . , _ & ' / and blank, and the ISO-8859-1 acute 0xB4;
 //   ñ Ñ (CP850 0xA4 0xA5) become the ISO-8859-1 Ñ 0xD1, Ç ç (0x80 0x87) the Ç 0xC7;
-//   anything else, accented vowels included, becomes a blank.
+//   the accented vowels á é í ó ú à ü (either case) become their plain vowels A E I O U A U;
+//   anything else becomes a blank.
 std::string F_ALFANUM(std::string_view text);
 
 // The same for names of natural persons: only A..Z, - ' , . blank and 0xB4 are kept, ñ Ñ Ç ç
-// become 0xD1 and 0xC7 as above, the CP850 acute accent 0xEF becomes 0xB4, and anything else,
-// digits included, becomes a blank.
+// become 0xD1 and 0xC7 and the accented vowels plain vowels as above, the CP850 acute accent
+// 0xEF becomes 0xB4, and anything else, digits included, becomes a blank.
 std::string F_ALFABET(std::string_view text);
 
 }  // namespace taxelia

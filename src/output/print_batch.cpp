@@ -4,9 +4,13 @@
 // The batch is the working mark "I " on the declarants taken by the counting pass; it is given
 // back on every way out. Declarants reserved by a workstation ("R ") or in another batch are
 // left out.
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "declarants/entry_cycle_record.h"
 #include "output/batch_members.h"
@@ -16,6 +20,7 @@
 #include "runtime/form/getlist.h"
 #include "runtime/form/picture.h"
 #include "runtime/keys/keys.h"
+#include "runtime/printer/printer.h"
 #include "runtime/screen/console.h"
 #include "runtime/system/paths.h"
 #include "runtime/text/cp850.h"
@@ -32,6 +37,8 @@
 
 namespace taxelia {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::string_view kBatchMark = "I ";
 
@@ -162,22 +169,61 @@ bool ask_maximum(bool internet, int count) {
   return vars().number("M_ULTIMA_T") != rt::key::kEsc && vars().number("MCANTIDAD") > 0;
 }
 
-// Writes the batch's declarations with the model's member.
-void produce(const std::string& quarterly_key, int maximum) {
+// The declarants whose files a batch wrote and put on disk under their names.
+using Written = std::vector<int>;
+
+// Reports a file of the batch that could not take its name, and takes its declarant out of
+// those written.
+void tell_unnamed(const rt::Printer::NamingFailure& failure, std::vector<std::pair<int, fs::path>>& files) {
+  const auto member = std::ranges::find(files, failure.file, &std::pair<int, fs::path>::second);
+  const std::string who = member != files.end() ? "EMPRESA " + rt::padl(std::to_string(member->first), 3, '0')
+                                                : failure.file.filename().string();
+  if (member != files.end()) files.erase(member);
+  notice(who + " NO GRABADA: " + failure.reason, kMessageCol);
+}
+
+// The tally of the batch, beside the marking question: how many files were written and how
+// many were not.
+void show_tally(std::size_t written, int tried) {
+  screen().write(20, 2, rt::cp("Declaraciones grabadas = ") + rt::transform(rt::Value(static_cast<double>(written)), "999") +
+                            rt::cp(" ; no grabadas = ") +
+                            rt::transform(rt::Value(static_cast<double>(tried) - static_cast<double>(written)), "999"));
+}
+
+// Writes the batch's declarations with the model's member; a declaration whose file cannot be
+// written is told and passed over. The files take their names together at the end, after one
+// flush of the file system. The declarants whose files are on disk.
+Written produce(const std::string& quarterly_key, int maximum) {
   const std::string model = vars().text("MMODELO");
   vars().set("MCANTIDEC", 0);
   const rt::RememberedFolders folders;  // the agency's folders, looked up once for the batch
+  rt::FilesNamedTogether together;
+  std::vector<std::pair<int, fs::path>> files;
+  int tried = 0;
   for_each_in_batch(quarterly_key, maximum, [&](rt::Table&) {
-    const bool written = F_PAPEL(model);
+    const BatchMember member = F_PAPEL(model);
     vars().set("MCANTIDEC", vars().number("MCANTIDEC") + 1);
-    return written;
+    if (member == BatchMember::ListInUse) return false;
+    ++tried;
+    if (member == BatchMember::Written)
+      files.emplace_back(static_cast<int>(vars().number("MNUMERO")), rt::printer().file());
+    return true;
   });
   finish_batch_list();
+  for (const rt::Printer::NamingFailure& failure : together.name()) tell_unnamed(failure, files);
+  show_tally(files.size(), tried);
+  Written written;
+  for (const auto& file : files) written.push_back(file.first);
+  return written;
 }
 
-void mark_printed(const std::string& quarterly_key, int maximum) {
+// Marks printed the batch's declarations, or, when the batch was produced, only those whose
+// files were written.
+void mark_printed(const std::string& quarterly_key, int maximum, const std::optional<Written>& written) {
   const int area = static_cast<int>(vars().number("MAREA"));
   for_each_in_batch(quarterly_key, maximum, [&](rt::Table& declaration) {
+    const int number = static_cast<int>(vars().number("MNUMERO"));
+    if (written && std::ranges::find(*written, number) == written->end()) return true;
     areas().select(&declaration == &declarants() ? kDeclarantArea : area);
     RECLOCK(0);
     declaration.put("ESTADO", rt::Value("+ "));
@@ -213,14 +259,16 @@ void run_batch(bool internet) {
     return;
   }
   const int maximum = static_cast<int>(vars().number("MCANTIDAD"));
+  // Without production the operator marks the batch as it stands (its files were made before).
+  std::optional<Written> written;
   if (ask_answer(rt::cp("¿ CONTINUAR ? [ ]  [-] Salir"), "MCORRECTO", " -", kAnswerCol) != "-") {
     vars().set("MFIN", "NO");
-    produce(quarterly_key, maximum);
+    written = produce(quarterly_key, maximum);
   }
   vars().set("MFIN", "SI");
   if (ask_mark_printed(rt::cp("¿ MARCAR COMO IMPRESAS LAS DECLARACIONES PROCESADAS ?"), 59)) {
     vars().set("MFIN", "MARCAR");
-    mark_printed(quarterly_key, maximum);
+    mark_printed(quarterly_key, maximum, written);
   }
   release_batch();
 }

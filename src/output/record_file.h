@@ -50,8 +50,9 @@ struct RecordFrame {
 // Creates the file (its folder too, when missing; an existing file is replaced), points the
 // printer at it with the counters at line 0, column 0 and MCOL 0, selects MAREA, writes the
 // frame's opening, runs body, writes the frame's closing and closes the file. The printer goes
-// back to the screen and MAREA stays selected. Returns "" when the whole file was written,
-// otherwise why not; a file that could not be completed is removed.
+// back to the screen and MAREA stays selected. Returns "" when the whole file was written and
+// is on disk under its name (or, in a batch naming its files together, waits for the batch's
+// one flush), otherwise why not; a file that could not be completed is removed.
 std::string write_record_file(std::string_view file_name, const RecordFrame& frame, const std::function<void()>& body);
 
 }  // namespace taxelia

@@ -22,7 +22,9 @@ DeclarantName split_declarant_name(std::string_view nif, std::string_view name, 
   constexpr std::size_t kWholeName = 60;  // an entity's name not split
 
   DeclarantName out{{}, is_natural_person_id(nif)};
-  if (out.natural_person) {
+  if (form == NameForm::Whole) {
+    out.fields = {{rt::alltrim(name), kNameLength}};
+  } else if (out.natural_person) {
     const std::string trimmed = rt::rtrim(name);
     const std::size_t blank = trimmed.rfind(' ');
     const bool one_word = blank == std::string::npos;
@@ -44,7 +46,12 @@ DeclarantName split_declarant_name(std::string_view nif, std::string_view name, 
 }
 
 NameWidths name_widths(NameForm form) {
-  return form == NameForm::Split30x30 ? NameWidths{30, 30} : NameWidths{60, 20};
+  switch (form) {
+    case NameForm::Split30x30: return {30, 30};
+    case NameForm::Split60x20: return {60, 20};
+    case NameForm::Whole: break;
+  }
+  return {kNameLength, 0};
 }
 
 std::string declarant_name_field(std::string_view nif, std::string_view name, NameForm form) {

@@ -19,11 +19,12 @@ std::string aux_block(std::string_view version);
 //          blank, its first 30 characters and "-" with characters 32..60; then 20 blanks;
 //   60/20: a natural person's surnames in 60 and first name in 20; an entity's name in 60, or,
 //          when it is longer than 60 and its 61st character is a blank, its first 60 characters
-//          and "-" with characters 62..80 in the 20; otherwise 20 blanks.
+//          and "-" with characters 62..80 in the 20; otherwise 20 blanks;
+//   whole:  the name as one text of 80, natural persons and entities alike.
 // A natural person's name without blanks goes wholly into the first-name field. Natural
 // persons (a personal or foreigner's number, see is_natural_person_id) are written with the
 // alphabetic conversion, entities with the general one.
-enum class NameForm { Split30x30, Split60x20 };
+enum class NameForm { Split30x30, Split60x20, Whole };
 inline constexpr std::size_t kNameLength = 80;
 
 struct NameField {
@@ -39,7 +40,7 @@ struct DeclarantName {
 DeclarantName split_declarant_name(std::string_view nif, std::string_view name, NameForm form);
 
 // The widths of the two parts of a form: surnames (or an entity's name) and first name (or the
-// end of a long entity name); 30 and 30, or 60 and 20.
+// end of a long entity name); 30 and 30, 60 and 20, or the whole 80 and nothing.
 struct NameWidths {
   std::size_t first;
   std::size_t second;

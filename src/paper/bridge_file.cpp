@@ -147,6 +147,7 @@ std::string read_declarant_name(std::string_view nif, std::string_view field, Na
   const auto [first_width, second_width] = name_widths(form);
   const std::string first = rt::rtrim(rt::substr(field, 1, first_width));
   const std::string second = rt::rtrim(rt::substr(field, first_width + 1, second_width));
+  if (form == NameForm::Whole) return first;
   if (is_natural_person_id(nif)) {
     if (first.empty()) return second;
     return second.empty() ? first : first + " " + second;

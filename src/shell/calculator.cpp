@@ -9,6 +9,7 @@
 #include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
+#include "runtime/value/decimal.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
 #include "shell/colors.h"
@@ -23,12 +24,12 @@ constexpr const char* kTotalVar = "MCALCTOTAL";
 constexpr double kLimit = 999999999;
 
 rt::Variables& vars() { return rt::globals(); }
-double r2(double v) { return rt::round_half_away(v, 2); }
+double r2(const rt::Decimal& v) { return rt::round_half_away(v, 2); }
 
 double apply(double total, char op, double operand) {
   switch (op) {
     case '-': return r2(r2(total) - r2(operand));
-    case '*': return r2(r2(total) * r2(operand));
+    case '*': return r2(rt::Decimal(r2(total)) * r2(operand));
     case '/': return operand == 0 ? 0 : r2(r2(total) / r2(operand));
     default: return r2(r2(total) + r2(operand));
   }
@@ -105,7 +106,7 @@ void F_CALCULA(std::string_view field_var) {
         total = 0;
         op = '+';
       }
-      operand = r2(apply(total, op, operand) / 100);
+      operand = r2(rt::percent(apply(total, op, operand)));
       if (op != '*') total = 0;
       op = '%';
       continue;

@@ -7,6 +7,7 @@
 #include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
+#include "runtime/value/decimal.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
 #include "shell/calculator.h"
@@ -213,9 +214,9 @@ bool F_GRUPO() {
   return true;
 }
 
-bool F_CALCU(double base, std::string_view quota_var, double rate, const std::function<void()>& recalc) {
+bool F_CALCU(double base, std::string_view quota_var, const rt::Decimal& rate, const std::function<void()>& recalc) {
   unbind_key('+');
-  vars().set(quota_var, rt::round_half_away(base * rate, 2));
+  vars().set(quota_var, rt::round_half_away(rt::Decimal(base) * rate, 2));
   if (recalc) recalc();
   return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/value/decimal.h"
 #include "runtime/value/value.h"
 
 namespace taxelia {
@@ -56,7 +57,7 @@ bool F_NADA(std::string_view text);
 bool F_SALTO();
 bool F_NULO(const rt::Value& value, int top, int left, int bottom, int right);
 bool F_GRUPO();
-bool F_CALCU(double base, std::string_view quota_var, double rate, const std::function<void()>& recalc);
+bool F_CALCU(double base, std::string_view quota_var, const rt::Decimal& rate, const std::function<void()>& recalc);
 
 // Hot-key handlers; they receive the name of the variable being read.
 void F_SETMENU(std::string_view var);

@@ -76,7 +76,7 @@ class BatchTest : public ::testing::Test {
       v.set("MNUMERO", numbers[i]);
       ASSERT_TRUE(areas().table(2)->seek(rt::Value(numbers[i])));
       position_declaration(numbers[i]);
-      ASSERT_TRUE(F_PAPEL("123"));
+      ASSERT_EQ(F_PAPEL("123"), BatchMember::Written);
     }
   }
   static void position_declaration(int number) {

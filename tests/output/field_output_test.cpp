@@ -78,10 +78,10 @@ TEST_F(FieldOutputTest, RecordFieldsByKindOfValueAndModel) {
       {"347 plain amount of 15", "347", 123456, {.width = 15}, "000000000123456"},
       {"text, own length", "303", "ab c ", {}, "AB C "},
       {"text, leading blanks trimmed", "303", "  ab", {}, "AB  "},
-      {"text padded", "303", cp("Muñoz, José"), {.width = 20}, "MU\xD1OZ, JOS" + blanks(10)},
+      {"text padded", "303", cp("Muñoz, José"), {.width = 20}, "MU\xD1OZ, JOSE" + blanks(9)},
       {"text cut", "303", "abcdefg", {.width = 3}, "ABC"},
       {"person's name", "190", cp("Muñoz 2, José"), {.width = 20, .include = true, .alphabetic = true},
-       "MU\xD1OZ  , JOS" + blanks(8)},
+       "MU\xD1OZ  , JOSE" + blanks(7)},
       {"left-out flag has no effect once the conversion is chosen", "190", "Ana",
        {.width = 4, .include = false, .alphabetic = true}, "ANA "},
       {"alphabetic false keeps digits", "190", "Calle 2", {.width = 8, .include = true, .alphabetic = false},
@@ -197,14 +197,16 @@ TEST_F(FieldOutputTest, ConversionsByteForByte) {
   const struct {
     std::string text, alfanum, alfabet;
   } cases[] = {
-      {cp("Muñoz, José"), "MU\xD1OZ, JOS ", "MU\xD1OZ, JOS "},
+      {cp("Muñoz, José"), "MU\xD1OZ, JOSE", "MU\xD1OZ, JOSE"},
+      {cp("GÓMEZ ÁLVAREZ JOSÉ"), "GOMEZ ALVAREZ JOSE", "GOMEZ ALVAREZ JOSE"},
       {cp("  peña Ñu  "), "PE\xD1" "A \xD1U", "PE\xD1" "A \xD1U"},
       {cp("Çaç"), "\xC7" "A\xC7", "\xC7" "A\xC7"},
       {"0123456789", "0123456789", blanks(10)},
       {":;-. ,_&'/", ":;-. ,_&'/", "  -. ,  ' "},
       {"D\xEF" "A", "D A", "D\xB4" "A"},
       {"A\xB4" "B", "A\xB4" "B", "A\xB4" "B"},
-      {cp("áéíóúüÁÉ"), blanks(8), blanks(8)},
+      {cp("áéíóúàüÁÉÍÓÚÀÜ"), "AEIOUAUAEIOUAU", "AEIOUAUAEIOUAU"},
+      {cp("èâÈÂö"), blanks(5), blanks(5)},
       {"x@#+*(z", "X     Z", "X     Z"},
       {"   ", "", ""},
   };

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "declarants/entry_cycle.h"
 #include "models/vat/vat.h"
@@ -22,6 +24,7 @@
 #include "runtime/text/cp850.h"
 #include "runtime/system/exit.h"
 #include "runtime/system/paths.h"
+#include "runtime/table/table.h"
 #include "runtime/text/strings.h"
 #include "shell/picker_fixture.h"
 #include "support/file_bytes.h"
@@ -173,6 +176,74 @@ TEST_F(PrintMenuTest, AMaximumBelowTheCountProducesTheFirstAndReleasesTheRest) {
     EXPECT_EQ(state_of(number), "- ") << number;
     EXPECT_EQ(mark_of(number), "  ") << number;
   }
+}
+
+// A declaration whose file cannot be written (here a folder stands under its name) is told with
+// its declarant and passed over: the batch writes the others, lists and marks only them, and
+// says how many were written and how many not.
+TEST_F(PrintMenuTest, ADeclarationWhoseFileCannotBeWrittenIsToldAndPassedOver) {
+  for (int number : {1, 4, 9}) declarant_with_123(number, "E", "- ");
+  fs::create_directory(office_.folder() / "123221T.004");
+  keys("7123||");
+  keys("|+|");  // all three, with the office copy; continue
+  backend_.probe([] { EXPECT_NE(cells(23, 1, 78).find("EMPRESA 004 NO GRABADA: "), std::string::npos) << cells(23, 1, 78); });
+  keys("x");
+  backend_.probe([] {
+    EXPECT_EQ(cells(20, 2, 48), "Declaraciones grabadas =   2 ; no grabadas =   1");
+    EXPECT_EQ(cells(23, 4, 53), "¿ MARCAR COMO IMPRESAS LAS DECLARACIONES PROCESADAS ?");
+  });
+  keys("+--");
+  LIQIMPRE();
+  std::string expected;
+  for (const char* line : {"if exist 123221T.001 call papelliq 123 221T 001 S",
+                           "if exist 123221T.009 call papelliq 123 221T 009 S"})
+    expected += rt::padr(line, 80) + "\r\n";
+  EXPECT_EQ(file_bytes(office_.folder() / "PAPEL123.BAT"), expected + "\x1A");
+  EXPECT_TRUE(fs::is_directory(office_.folder() / "123221T.004"));
+  for (int number : {1, 9}) EXPECT_EQ(state_of(number), "+ ") << number;
+  EXPECT_EQ(state_of(4), "- ");
+  for (int number : {1, 4, 9}) EXPECT_EQ(mark_of(number), "  ") << number;
+}
+
+// The last 303 of a declarant exempt from the 390 is refused without its annual summary; the
+// internet batch goes on with the declarants after it and marks only the returns it wrote.
+TEST_F(PrintMenuTest, ARefusedReturnDoesNotEndTheBatchNorGetMarked) {
+  vars().set("MMEMTRIM", "4T");
+  for (const auto& [number, letters] : {std::pair{1, "A"}, std::pair{2, "AG"}, std::pair{3, "A"}}) {
+    add_declarant(number, "DECLARANTE " + std::to_string(number));
+    rt::Table& declarants = table("EMPRESAS");
+    declarants.seek(rt::Value(number));
+    declarants.lock_record();
+    declarants.put("NIF", "B12345674");
+    declarants.put("IVA", letters);
+    declarants.unlock();
+    rt::Table& t = table("IVA");
+    ASSERT_TRUE(t.append_blank());
+    t.put("PERIODO", "224T");
+    t.put("MODELO", "303");
+    t.put("EMPRESA", number);
+    t.put("CUOIVA1", 100);
+    t.put("ESTADO", "- ");
+    t.unlock();
+  }
+  keys("6303||");
+  keys("|+|");  // all three, the previous files deleted; continue
+  backend_.probe([] { EXPECT_EQ(cells(23, 4, 54), "EMPRESA 002 NO GRABADA: ¡ FALTA EL RESUMEN ANUAL 390 !"); });
+  keys("x");
+  backend_.probe([] { EXPECT_EQ(cells(20, 2, 48), "Declaraciones grabadas =   2 ; no grabadas =   1"); });
+  keys("+--");
+  LIQIMPRE();
+  const fs::path folder = office_.root() / "AEAT" / "303";
+  EXPECT_TRUE(fs::exists(folder / "303224T.001"));
+  EXPECT_FALSE(fs::exists(folder / "303224T.002"));
+  EXPECT_TRUE(fs::exists(folder / "303224T.003"));
+  rt::Table list(rt::dos_path("INTER303.DBF"));
+  std::vector<std::string> listed;
+  for (list.go_top(); !list.eof(); list.skip(1)) listed.push_back(rt::alltrim(list.get("TEXTO").text()));
+  EXPECT_EQ(listed, (std::vector<std::string>{"303224T.001", "303224T.003"}));
+  rt::Table& declarations = table("IVA");
+  for (declarations.go_top(); !declarations.eof(); declarations.skip(1))
+    EXPECT_EQ(declarations.get("ESTADO").text(), declarations.get("EMPRESA").number() == 2 ? "- " : "+ ");
 }
 
 TEST_F(PrintMenuTest, RefusalsOfTheRangeAndOfOptionOne) {

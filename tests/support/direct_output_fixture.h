@@ -60,7 +60,7 @@ class DirectOutputFixture : public PickerTest {
     vars().set("MAREA", area);
     vars().set("MINTERNET", "+");
     vars().set("MCANTIDEC", -1);
-    return F_PAPEL(model);
+    return F_PAPEL(model) == BatchMember::Written;
   }
 };
 

@@ -11,6 +11,7 @@
 #include "models/instalments/screen_fields.h"
 #include "runtime/form/getlist.h"
 #include "runtime/value/number.h"
+#include "runtime/value/decimal.h"
 #include "runtime/value/variables.h"
 
 namespace taxelia {
@@ -22,7 +23,7 @@ constexpr int kCol = 65;
 constexpr double kIncomeRate = 0.20;
 constexpr double kFarmingRate = 0.02;
 
-double cents(double value) { return rt::round_half_away(value, 2); }
+double cents(const rt::Decimal& value) { return rt::round_half_away(value, 2); }
 
 bool left_one_of(std::initializer_list<const char*> vars) {
   const std::string& left = rt::getlist().current_var();
@@ -34,13 +35,13 @@ void recompute_left_field() {
   if (left_one_of({"MINGRESOS", "MGASTOS"})) {
     const double net = cents(number("MINGRESOS") - number("MGASTOS"));
     set("MDIFERENC", net);
-    set("MCOEFICI", net > 0 ? cents(net * kIncomeRate) : 0);
+    set("MCOEFICI", net > 0 ? cents(rt::Decimal(net) * kIncomeRate) : 0);
     rt::show_field(8, kCol, "MCOEFICI", kAmountPicture);
   }
   if (left_one_of({"MINGRESOS", "MGASTOS", "MCOEFICI", "MPAGOS", "MRETENCIO"}))
     set("MCUOTAEMP", cents(number("MCOEFICI") - number("MPAGOS") - number("MRETENCIO")));
   if (left_one_of({"MVENTAS"})) {
-    set("MCOEFIAGR", cents(number("MVENTAS") * kFarmingRate));
+    set("MCOEFIAGR", cents(rt::Decimal(number("MVENTAS")) * kFarmingRate));
     rt::show_field(14, kCol, "MCOEFIAGR", kAmountPicture);
   }
   if (left_one_of({"MVENTAS", "MCOEFIAGR", "MRETENAGR"}))

@@ -14,6 +14,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
+#include "runtime/value/decimal.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
 #include "shell/table_set.h"
@@ -32,7 +33,7 @@ constexpr int kFirstLineRow = 6;
 constexpr double kRevenueRate = 0.02;
 
 rt::Variables& vars() { return rt::globals(); }
-double cents(double value) { return rt::round_half_away(value, 2); }
+double cents(const rt::Decimal& value) { return rt::round_half_away(value, 2); }
 
 std::string item(const char* list, int line) { return std::string(list) + "[" + std::to_string(line) + "]"; }
 double item_number(const char* list, int line) { return vars().number(item(list, line)); }
@@ -61,7 +62,7 @@ void refresh_line(int n, int line) {
     rt::console().screen().write(row, kYieldCol, std::string(kLastCol - kYieldCol + 1, ' '));
     rt::getlist().abandon();
   } else if (n >= 1 && n <= 3) {
-    vars().set(item("A_CUO", line), cents(item_number("A_REN", line) * percentage / 100));
+    vars().set(item("A_CUO", line), cents(rt::Decimal(item_number("A_REN", line)) * rt::percent(percentage)));
     rt::show_field(row, kQuotaCol, item("A_CUO", line), kAmountPicture);
   }
 }
@@ -83,7 +84,7 @@ void refresh_activities(int n) {
 
 // 2 % of a revenue volume, shown again.
 void propose_quota(const char* volume, const char* quota, int row) {
-  set(quota, cents(number(volume) * kRevenueRate));
+  set(quota, cents(rt::Decimal(number(volume)) * kRevenueRate));
   rt::show_field(row, kQuotaCol, quota, kAmountPicture);
 }
 

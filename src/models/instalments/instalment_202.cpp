@@ -14,6 +14,7 @@
 #include "runtime/text/strings.h"
 #include "runtime/value/date.h"
 #include "runtime/value/number.h"
+#include "runtime/value/decimal.h"
 #include "runtime/value/variables.h"
 #include "shell/screen_helpers.h"
 
@@ -27,8 +28,8 @@ constexpr int kBracketBaseCol = 12, kBracketQuotaCol = 34;
 constexpr double kFixedRate = 0.18;
 constexpr double kDefaultShare = 100;
 
-double cents(double value) { return rt::round_half_away(value, 2); }
-double share_of(double base, const char* percentage) { return cents(base * number(percentage) / 100); }
+double cents(const rt::Decimal& value) { return rt::round_half_away(value, 2); }
+double share_of(double base, const char* percentage) { return cents(rt::Decimal(base) * rt::percent(number(percentage))); }
 bool left(const char* var) { return rt::getlist().current_var() == var; }
 
 // The base of the current-result method: the result, its corrections, less the tax losses of
@@ -72,8 +73,8 @@ bool recompute_brackets(int n) {
 // The quota after the brackets, the credits and the share, and the current instalment.
 void recompute_quota(int n) {
   set("MPORCERED1", cents(number("MCOEFIRED") + number("MCOEFIPAT")));
-  const double net = number("MCOEFICI") + number("MPORCERED1") - number("MBONIFICA") - number("MRETENCIO");
-  set("MPORCERED2", std::max(0.0, cents(net * number("MPORCECOM") / 100)));
+  const rt::Decimal net = rt::Decimal(number("MCOEFICI")) + number("MPORCERED1") - number("MBONIFICA") - number("MRETENCIO");
+  set("MPORCERED2", std::max(0.0, cents(net * rt::percent(number("MPORCECOM")))));
   set("MCUOTAACT", std::max(0.0, cents(number("MPORCERED2") - number("MPAGOS"))));
   if (n < 6) {
     show_amount(14, kBracketBaseCol, number("MBASEPATG"));
@@ -97,7 +98,7 @@ void show_totals() {
 }
 
 // F_CALCU: the quota proposed as base x rate, then the group's recalculation.
-Condition proposing(const char* base, const char* quota, double (*rate)(), int n) {
+Condition proposing(const char* base, const char* quota, rt::Decimal (*rate)(), int n) {
   return [=] { return F_CALCU(number(base), quota, rate(), [n] { F_202(n); }); };
 }
 
@@ -140,13 +141,13 @@ void M202() {
       {{5, 33, "MINICIO", "", help("Inicio Periodo Impositivo")},
        {5, 57, "MGRAN", "#", help("[+] Gran Empresa"),
         [] { return rt::is_blank(rt::globals().text("MGRAN")) || rt::globals().text("MGRAN") == "+"; }}},
-      {{6, kCol, "MBASEANT", kAmountPicture, calculator(), proposing("MBASEANT", "MCUOTAANT", [] { return kFixedRate; }, 1)},
+      {{6, kCol, "MBASEANT", kAmountPicture, calculator(), proposing("MBASEANT", "MCUOTAANT", []() -> rt::Decimal { return kFixedRate; }, 1)},
        field(7, kCol, "MCUOTAANT", kAmountPicture, 1)},
       {field(9, kCol, "MRESULTA", kAmountPicture, 2),
        field(10, kCol, "MCORRECC", kAmountPicture, 2),
        field(11, kCol, "MCOMPENS", kAmountPicture, 2),
        {12, 47, "MPORCEACT", "99", calculator(),
-        proposing("MBASEACT", "MCOEFICI", [] { return number("MPORCEACT") / 100; }, 3)},
+        proposing("MBASEACT", "MCOEFICI", [] { return rt::percent(number("MPORCEACT")); }, 3)},
        field(12, kCol, "MCOEFICI", kAmountPicture, 3),
        field(14, kBracketBaseCol, "MBASEPATG", kAmountPicture, 5, " / Red.Dim.: Hasta 300.000,00"),
        field(14, 25, "MPORCEPATG", "99", 5, " / Red.Dim.: 17%"),

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/text/strings.h"
+#include "runtime/value/decimal.h"
 #include "runtime/value/number.h"
 
 namespace taxelia {
@@ -85,6 +86,11 @@ std::optional<std::string> pack_simplified_row(int row, const SimplifiedRow& r, 
   std::optional<std::string> packed = packed_row_layout(row).pack(values, &refused);
   if (!packed && what != nullptr) *what = column_words(row, refused);
   return packed;
+}
+
+double minimum_quota(const SimplifiedRow& r) {
+  const double quota = rt::round_half_away(rt::Decimal(r.imp(8)) * r.index * rt::percent(r.percentage), 2);
+  return rt::round_half_away(rt::Decimal(quota) + r.imp(11), 2);
 }
 
 int epigraph_number(std::string_view epigraph) { return static_cast<int>(rt::val(rt::substr(epigraph, 1, 3))); }

@@ -41,6 +41,10 @@ struct SimplifiedRow {
 };
 
 bool is_module_row(int row);
+
+// A module row's minimum quota: the amount before the index (A_IMP8) times the index and the
+// percentage, rounded to the cent, plus the addition (A_IMP11).
+double minimum_quota(const SimplifiedRow& r);
 // The packed layout of a row (1..7).
 const PackedRow& packed_row_layout(int row);
 

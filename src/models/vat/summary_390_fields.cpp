@@ -56,7 +56,7 @@ void show(int row, int col, double value, const char* picture) {
 bool leaving(const std::string& var) { return rt::getlist().current_var() == var; }
 double number(const std::string& var) { return rt::globals().number(var); }
 void set(const std::string& var, double value) { rt::globals().set(var, value); }
-double cents(double value) { return rt::round_half_away(value, 2); }
+double cents(const rt::Decimal& value) { return rt::round_half_away(value, 2); }
 
 double sum(std::initializer_list<std::string> vars) {
   double total = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "declarants/entry_cycle.h"
+#include "runtime/value/decimal.h"
 
 namespace taxelia::summary390 {
 
@@ -32,7 +33,7 @@ void show(int row, int col, double value, const char* picture = kAmountPicture);
 bool leaving(const std::string& var);
 double number(const std::string& var);
 void set(const std::string& var, double value);
-double cents(double value);
+double cents(const rt::Decimal& value);
 // The sum of working copies.
 double sum(std::initializer_list<std::string> vars);
 

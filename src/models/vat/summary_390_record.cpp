@@ -429,9 +429,7 @@ Pieces module_slot(std::size_t slot) {
                return count_text(rt::val(packed_of(c, row).substr(154, 2)) * 100, 5);
              }),
              amount_of("INCREMENTO", [](const RecordContext&, const SimplifiedRow& r, int) { return r.imp(11); }),
-             amount_of("CUOTAMINIMA", [](const RecordContext&, const SimplifiedRow& r, int) {
-               return cents(cents(r.imp(8) * r.index * r.percentage / 100) + r.imp(11));
-             }),
+             amount_of("CUOTAMINIMA", [](const RecordContext&, const SimplifiedRow& r, int) { return minimum_quota(r); }),
              amount_of("CUOTAFILA", [](const RecordContext& c, const SimplifiedRow&, int row) { return row_quota(c, row); })});
   return p;
 }

@@ -36,11 +36,11 @@ void F_3905() {
   show(19, kQuotaCol, number("MLIQUIADU"));
   const bool displayed = !editing_pass();
   if (displayed || leaving_any(kShares) || leaving("MREGU805")) {
-    set("MRESULTCOM", cents(number("MSUMRES") * number("MCOECOM") / 100));
+    set("MRESULTCOM", cents(rt::Decimal(number("MSUMRES")) * rt::percent(number("MCOECOM"))));
     show(18, kQuotaCol, number("MRESULTCOM"));
   }
   if (displayed || leaving_any(kShares) || leaving("MCOMPENANT")) {
-    set("MCOMPENCOM", cents(number("MCOMPENANT") * number("MCOECOM") / 100));
+    set("MCOMPENCOM", cents(rt::Decimal(number("MCOMPENANT")) * rt::percent(number("MCOECOM"))));
     show(20, kQuotaCol, number("MCOMPENCOM"));
   }
   set("MANUALCOM", cents(number("MRESULTCOM") + number("MLIQUIADU") - number("MCOMPENCOM")));

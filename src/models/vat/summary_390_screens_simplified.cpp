@@ -62,11 +62,12 @@ void F_39041(int stage, int r) {
   }
   if (stage < 11) show(15, col, at(imp(8), r), kRowAmount);
   if (stage < 5) {
-    put(imp(10), r, cents((at(imp(8), r) - at("A_REDU", r) - at(imp(9), r)) * at("A_IND1", r)));
+    put(imp(10), r, cents((rt::Decimal(at(imp(8), r)) - at("A_REDU", r) - at(imp(9), r)) * at("A_IND1", r)));
     show(17, col, at(imp(10), r), kRowAmount);
   }
   if (stage < 8 || stage == 10) {
-    const double minimum = cents(cents(at(imp(8), r) * at("A_IND1", r) * at("A_IND2", r) / 100) + at(imp(11), r));
+    const double minimum =
+        cents(cents(rt::Decimal(at(imp(8), r)) * at("A_IND1", r) * rt::percent(at("A_IND2", r))) + at(imp(11), r));
     show(19, col, minimum, kRowAmount);
     if (stage < 8) {
       put("A_CUOT", r, minimum > at(imp(10), r) ? minimum : at(imp(10), r));
@@ -80,7 +81,7 @@ void F_39041(int stage, int r) {
 void F_39042(int stage, int r) {
   const int row = r + 3;
   if (stage < 3) {
-    put(imp(8), r, cents(at("A_MOD1", r) * at("A_IND1", r)));
+    put(imp(8), r, cents(rt::Decimal(at("A_MOD1", r)) * at("A_IND1", r)));
     show(row, 46, at(imp(8), r), kRowAmount);
   }
   if (stage < 5) {

@@ -7,6 +7,7 @@
 #include "models/vat/vat_result.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
+#include "runtime/value/decimal.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
 #include "shell/screen_helpers.h"
@@ -38,7 +39,7 @@ bool rate_has_annual_box(const std::string& rate) {
 std::vector<EntryField> line(int row, int rate_col, const std::string& base, const std::string& rate,
                              const std::string& quota, const char* rate_picture, bool vat_rate) {
   const Condition computes_quota = recalculating([base, rate, quota] {
-    return F_CALCU(number(base), quota, number(rate) / 100, [] { F_320(); });
+    return F_CALCU(number(base), quota, rt::percent(number(rate)), [] { F_320(); });
   });
   return {{row, 21, base, kBasePicture, help(6), release_calculator()},
           {row, rate_col, rate, rate_picture, help(6),

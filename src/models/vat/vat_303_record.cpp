@@ -44,7 +44,7 @@ Page general_page() {
                                                                refund_requested(c), c.option));
                     }),
       declarant_nif(9),
-      declarant_name(NameForm::Split60x20),
+      declarant_name(NameForm::Whole),
       exercise_year(),
       computed_text(std::string(kBoxPeriod), 2, period_part),
       flag("109", fixed("2")),

@@ -13,6 +13,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
+#include "runtime/value/decimal.h"
 #include "runtime/value/variables.h"
 #include "shell/screen_helpers.h"
 
@@ -25,13 +26,13 @@ constexpr const char* kBlockPicture = "9999,999.99";
 constexpr int kBlockCol = 67;
 
 rt::Variables& vars() { return rt::globals(); }
-double cents(double value) { return rt::round_half_away(value, 2); }
+double cents(const rt::Decimal& value) { return rt::round_half_away(value, 2); }
 
 std::string item(const std::string& list, int row) { return list_item(list, row); }
 std::string imp(int n, int row) { return item("A_IMP" + std::to_string(n), row); }
 std::string mod(int n, int row) { return item("A_MOD" + std::to_string(n), row); }
 double at(const std::string& list, int row) { return vars().number(item(list, row)); }
-void put(const std::string& list, int row, double value) { vars().set(item(list, row), cents(value)); }
+void put(const std::string& list, int row, const rt::Decimal& value) { vars().set(item(list, row), cents(value)); }
 int offset(int row) { return 22 * (row - 1); }
 
 bool fourth_quarter() { return rt::substr(vars().text("MPERIODO"), 3, 2) == "4T"; }
@@ -206,7 +207,8 @@ void module_sum_and_net(int stage_n, int row, int net_row) {
   }
   if (stage_n < 11) show_item(15, col, imp(8, row));
   if (stage_n < 5) {
-    vars().set(imp(10, row), cents((vars().number(imp(8, row)) - at("A_REDU", row) - vars().number(imp(9, row))) *
+    vars().set(imp(10, row), cents((rt::Decimal(vars().number(imp(8, row))) - at("A_REDU", row) -
+                                    vars().number(imp(9, row))) *
                                    at("A_IND1", row)));
     show_item(net_row, col, imp(10, row));
   }
@@ -221,12 +223,12 @@ void show_module_total(int screen_row) {
 bool income_stages(int stage_n, int row, bool fourth) {
   const int r = row + 4;
   if (stage_n < 3) {
-    vars().set(imp(8, row), cents(vars().number(mod(1, row)) * at("A_IND1", row)));
+    vars().set(imp(8, row), cents(rt::Decimal(vars().number(mod(1, row))) * at("A_IND1", row)));
     show_item(r, 46, imp(8, row));
   }
   if (stage_n < 5) {
-    const double base = vars().number(imp(8, row));
-    put("A_CUOT", row, fourth ? base - vars().number(imp(9, row)) : base * at("A_IND2", row) / 100);
+    const rt::Decimal base = vars().number(imp(8, row));
+    put("A_CUOT", row, fourth ? base - vars().number(imp(9, row)) : base * rt::percent(at("A_IND2", row)));
     show_item(r, 68, item("A_CUOT", row));
   }
   show(12, kBlockCol, income_quotas(), kBlockPicture);
@@ -266,7 +268,7 @@ bool F_30351(int stage_n, int row) {
   using namespace vat303;
   module_sum_and_net(stage_n, row, 17);
   if (stage_n < 8) {
-    put("A_CUOT", row, vars().number(imp(10, row)) * at("A_IND2", row) / 100);
+    put("A_CUOT", row, rt::Decimal(vars().number(imp(10, row))) * rt::percent(at("A_IND2", row)));
     show_item(18, 25 + offset(row), item("A_CUOT", row));
   }
   show_module_total(19);
@@ -277,8 +279,7 @@ bool F_30341(int stage_n, int row) {
   using namespace vat303;
   module_sum_and_net(stage_n, row, 18);
   if (stage_n < 8) {
-    const double minimum =
-        cents(cents(vars().number(imp(8, row)) * at("A_IND1", row) * at("A_IND2", row) / 100) + vars().number(imp(11, row)));
+    const double minimum = minimum_quota(row_values(row));
     const double net = vars().number(imp(10, row));
     put("A_CUOT", row, minimum > net ? minimum : net);
     show_item(20, 25 + offset(row), item("A_CUOT", row));

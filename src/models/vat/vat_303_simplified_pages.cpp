@@ -51,10 +51,6 @@ bool special_epigraph(std::string_view epigraph) {
 // other than 1 (an index below 1 is written in the fourth quarter as in the others).
 bool index_written(const SimplifiedRow& r) { return epigraph_number(r.epigraph) != 0 && r.index != 1; }
 
-double minimum_quota(const SimplifiedRow& r) {
-  return rt::round_half_away(rt::round_half_away(r.imp(8) * r.index * r.percentage / 100, 2) + r.imp(11), 2);
-}
-
 void add_module_block(std::vector<Piece>& p, int row) {
   p.push_back(computed_text("EPIGRAFE" + std::to_string(row), 4, [row](const RecordContext& c) {
     return epigraph_code(row_of(simplified_rows(c), row).epigraph);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "runtime/value/number.h"
+#include "runtime/value/decimal.h"
 
 namespace taxelia {
 namespace {
 
-double cents(double value) { return rt::round_half_away(value, 2); }
+double cents(const rt::Decimal& value) { return rt::round_half_away(value, 2); }
 
 template <std::size_t N>
 double sum_of(const std::array<std::string_view, N>& fields,
@@ -47,7 +47,7 @@ Vat303Result vat303_result(const Vat303Input& in) {
   r.simplified_deductible = cents(in.simdedinm + in.simdedreg);
   r.simplified = cents(r.simplified_accrued - r.simplified_deductible);
   r.sum = cents(r.general + r.simplified + in.regu805);
-  r.state_share = in.coeficest > 0 && in.coeficest < 100 ? cents(r.sum * in.coeficest / 100) : r.sum;
+  r.state_share = in.coeficest > 0 && in.coeficest < 100 ? cents(rt::Decimal(r.sum) * rt::percent(in.coeficest)) : r.sum;
 
   const double pending = cents(in.compenant);
   if (in.refund || r.state_share > pending) {

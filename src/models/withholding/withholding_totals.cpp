@@ -8,6 +8,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
+#include "runtime/value/decimal.h"
 
 namespace taxelia {
 namespace {
@@ -31,7 +32,7 @@ void show_totals(double withholdings, int sum_row, int result_row) {
 // stays until the base is left again.
 void propose_withholding(int row) {
   if (vars().text("MPASA") != "-" || rt::getlist().current_var() != "MTRADINBAS") return;
-  vars().set("MTRADINRET", rt::round_half_away(amount("MTRADINBAS") * kWithholdingRate, 2));
+  vars().set("MTRADINRET", rt::round_half_away(rt::Decimal(amount("MTRADINBAS")) * kWithholdingRate, 2));
   rt::show_field(row, kWithholdingCol, "MTRADINRET", kAmountPicture);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -80,6 +81,18 @@ int make_unnamed(const fs::path& file) {
   return ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
 }
 
+// A file's folder as a path to open: "." for a name without one.
+fs::path folder_or_here(const fs::path& folder) { return folder.empty() ? fs::path(".") : folder; }
+
+// Writes out a folder, so that the names given in it survive a power cut.
+bool write_out_folder(const fs::path& folder) {
+  const int fd = ::open(folder_or_here(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool done = ::fsync(fd) == 0;
+  ::close(fd);
+  return done;
+}
+
 // What stands under the print file's name already: nothing or a file (0), a folder, a device...
 mode_t existing_kind(const fs::path& file) {
   struct stat info {};
@@ -120,13 +133,14 @@ void write_into_device(int fd, const fs::path& file, std::string& failure) {
 // Gives the complete unnamed file its place under the print file's name. What the name holds
 // is looked at only when it is taken: a file is replaced (the unnamed one goes under a hidden
 // name, renamed over it by close_file), a device or pipe is written into, a folder is refused.
-Printer::Placed Printer::place_unnamed() {
+// With hidden_only the file goes under a hidden name even when the name is free.
+Printer::Placed Printer::place_unnamed(bool hidden_only) {
   const std::string self = "/proc/self/fd/" + std::to_string(file_.fd);
   const auto link_as = [&](const fs::path& name) {
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
   };
-  if (link_as(file_path_)) return Placed::Named;
-  if (errno == EEXIST) {
+  if (!hidden_only && link_as(file_path_)) return Placed::Named;
+  if (hidden_only || errno == EEXIST) {
     switch (existing_kind(file_path_)) {
       case 0:
       case S_IFREG:
@@ -223,6 +237,11 @@ void Printer::Output::flush(const fs::path& path) {
   pending.clear();
 }
 
+void Printer::Output::write_out(const fs::path& path) {
+  flush(path);
+  if (fd >= 0 && failure.empty() && ::fdatasync(fd) != 0) failure = system_failure("could not write out", path);
+}
+
 bool Printer::Output::finish(const fs::path& path) {
   flush(path);
   if (fd >= 0 && ::close(fd) != 0 && failure.empty()) failure = system_failure("could not write", path);
@@ -236,6 +255,7 @@ Printer::Printer() : resolver_([](std::string_view name) { return fs::path(std::
 
 Printer::~Printer() {
   discard_file();  // a print file still open at the end was never completed
+  drop_naming_batch();
   (void)finish_port_job();
 }
 
@@ -311,6 +331,7 @@ bool Printer::open_file(std::string_view name, Replace replace) {
   // at every file of a batch; otherwise under a hidden name renamed over it at the end. A
   // listing's old file goes first.
   if (replace == Replace::WhenComplete) {
+    file_.durable = true;
     file_.fd = make_unnamed(file_path_);
     file_.unnamed = file_.fd >= 0;
     if (file_.unnamed) return true;
@@ -322,6 +343,7 @@ bool Printer::open_file(std::string_view name, Replace replace) {
     return refuse(system_failure("could not create the print file", file_path_));
   }
   if (kind != 0 && kind != S_IFREG) {  // a device or a pipe is written as it is
+    file_.durable = false;
     file_.fd = ::open(file_path_.c_str(), O_WRONLY | O_CLOEXEC);
     if (file_.fd < 0) return refuse(system_failure("could not open the print file", file_path_));
     return true;
@@ -341,15 +363,32 @@ bool Printer::open_file(std::string_view name, Replace replace) {
 bool Printer::close_file() {
   if (!to_file_) return true;
   to_file_ = false;
+  // A durable file of a naming batch waits under a hidden name for the batch's one flush; any
+  // other durable file is written out before it takes its name.
+  const bool waits = file_.durable && naming_batch_;
+  if (file_.durable && !waits) file_.write_out(file_path_);
   Placed placed = Placed::Nowhere;
   if (file_.unnamed) {
     file_.flush(file_path_);
-    if (file_.failure.empty()) placed = place_unnamed();
+    if (file_.failure.empty()) placed = place_unnamed(waits);
   }
   bool done = file_.finish(file_path_);
-  if (done && !file_.temporary.empty() && ::rename(file_.temporary.c_str(), file_path_.c_str()) != 0) {
-    file_.failure = system_failure("could not put in place", file_path_);
-    done = false;
+  if (done && !file_.temporary.empty()) {
+    if (waits) {
+      waiting_.push_back({file_.temporary, file_path_});
+      file_ = Output{};
+      return true;
+    }
+    if (::rename(file_.temporary.c_str(), file_path_.c_str()) != 0) {
+      file_.failure = system_failure("could not put in place", file_path_);
+      done = false;
+    }
+  }
+  if (done && file_.durable && placed != Placed::Device && !write_out_folder(file_path_.parent_path())) {
+    // The file is complete under its name, but its name may not survive a power cut.
+    error_ = system_failure("could not write out the folder of", file_path_);
+    file_ = Output{};
+    return false;
   }
   if (!done) {
     error_ = file_.failure;
@@ -370,6 +409,58 @@ void Printer::discard_file() {
   file_ = Output{};
 }
 
+void Printer::begin_naming_batch() {
+  drop_naming_batch();
+  naming_batch_ = true;
+}
+
+std::vector<Printer::NamingFailure> Printer::end_naming_batch() {
+  naming_batch_ = false;
+  std::vector<Waiting> waiting = std::move(waiting_);
+  waiting_.clear();
+  std::vector<NamingFailure> failures;
+  // One flush of each file system the files are on, then the names, then each folder once.
+  std::vector<fs::path> folders;
+  for (const Waiting& w : waiting)
+    if (std::find(folders.begin(), folders.end(), w.file.parent_path()) == folders.end())
+      folders.push_back(w.file.parent_path());
+  std::string unflushed;
+  std::vector<dev_t> flushed;
+  for (const fs::path& folder : folders) {
+    struct stat info {};
+    const int fd = ::open(folder_or_here(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool known = fd >= 0 && ::fstat(fd, &info) == 0;
+    if (known && std::find(flushed.begin(), flushed.end(), info.st_dev) != flushed.end()) {
+      ::close(fd);
+      continue;
+    }
+    if (!known || ::syncfs(fd) != 0) unflushed = system_failure("could not write out", folder);
+    flushed.push_back(info.st_dev);
+    if (fd >= 0) ::close(fd);
+  }
+  for (const Waiting& w : waiting) {
+    if (!unflushed.empty() || ::rename(w.temporary.c_str(), w.file.c_str()) != 0) {
+      failures.push_back({w.file, unflushed.empty() ? system_failure("could not put in place", w.file) : unflushed});
+      ::unlink(w.temporary.c_str());
+    }
+  }
+  for (const fs::path& folder : folders) {
+    if (!unflushed.empty() || write_out_folder(folder)) continue;
+    const std::string reason = system_failure("could not write out the folder", folder);
+    for (const Waiting& w : waiting) {
+      const bool told = std::any_of(failures.begin(), failures.end(), [&](const NamingFailure& f) { return f.file == w.file; });
+      if (w.file.parent_path() == folder && !told) failures.push_back({w.file, reason});
+    }
+  }
+  return failures;
+}
+
+void Printer::drop_naming_batch() {
+  naming_batch_ = false;
+  for (const Waiting& w : waiting_) ::unlink(w.temporary.c_str());
+  waiting_.clear();
+}
+
 bool Printer::finish_port_job() {
   if (spool_.fd < 0 && spool_.failure.empty()) return true;
   std::string failure = spool_.finish(spool_path_) ? hand_to_print_command(spool_path_) : spool_.failure;
@@ -383,6 +474,7 @@ bool Printer::finish_port_job() {
 
 void Printer::abandon() {
   discard_file();
+  drop_naming_batch();
   (void)spool_.finish(spool_path_);
   if (!spool_path_.empty()) ::unlink(spool_path_.c_str());
   spool_ = Output{};

@@ -20,7 +20,10 @@
 //
 // A print file is written under a hidden temporary name beside it (".NAME~pid-n") and renamed
 // to its name when close_file completes it, so an interrupted program never leaves an empty or
-// partial file under the name of a finished one (a device or pipe is written as it is).
+// partial file under the name of a finished one (a device or pipe is written as it is). A file
+// that replaces another only when complete (the agency's files) is also written out to disk
+// before it takes its name, and its folder after, so that not even a power cut leaves it empty
+// under its name; a batch of them can share one flush (FilesNamedTogether).
 // Failures are never silent: a print file that could not be written completely is reported
 // by close_file (and never appears under its name), and a print job that could not be handed
 // over is reported by end_port_job.
@@ -28,6 +31,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -42,6 +46,10 @@ std::string print_file_name(std::string_view name);
 // What a text printer gets of CP850 line-printer output: UTF-8, with CR, LF, FF and TAB kept
 // and the other control codes, ESC/P commands with their parameters included, left out.
 std::string print_text(std::string_view cp850);
+
+class Printer;
+// The one printer device of the program.
+Printer& printer();
 
 class Printer {
  public:
@@ -81,6 +89,20 @@ class Printer {
   // Drops the print file being written (what it held before stays); later output goes to the
   // port.
   void discard_file();
+
+  // A file of a batch that could not take its name at the end, and why.
+  struct NamingFailure {
+    std::filesystem::path file;
+    std::string reason;
+  };
+  // From begin_naming_batch on, a complete file that replaces another only when complete is
+  // closed under a hidden name beside its own, not yet written out; end_naming_batch then
+  // writes the file system out once, gives every such file its name and writes their folders
+  // out, and returns the files that could not take their name (nothing is left under their
+  // hidden names). drop_naming_batch removes the files not yet named. See FilesNamedTogether.
+  void begin_naming_batch();
+  [[nodiscard]] std::vector<NamingFailure> end_naming_batch();
+  void drop_naming_batch();
   bool printing_to_file() const { return to_file_; }
   const std::filesystem::path& file() const { return file_path_; }
 
@@ -108,17 +130,24 @@ class Printer {
     int fd = -1;
     std::filesystem::path temporary;  // the name written under until the file is complete
     bool unnamed = false;             // written without a name until complete
+    bool durable = false;             // on disk before it takes its name
     std::string pending;
     std::string failure;
     void put(std::string_view bytes, const std::filesystem::path& path);
     void flush(const std::filesystem::path& path);
     bool finish(const std::filesystem::path& path);  // flush and close; false on any failure
+    void write_out(const std::filesystem::path& path);  // flush, then to the disk
+  };
+  // A complete file of a naming batch waiting under its hidden name.
+  struct Waiting {
+    std::filesystem::path temporary;
+    std::filesystem::path file;
   };
 
   // Where the complete unnamed print file went: under its name, under a hidden name to be
   // renamed over the file that has the name, into the device that has it, or nowhere.
   enum class Placed { Named, Hidden, Device, Nowhere };
-  Placed place_unnamed();
+  Placed place_unnamed(bool hidden_only);
   void emit(std::string_view bytes);
   bool finish_port_job();
 
@@ -134,9 +163,29 @@ class Printer {
   std::string error_;
   Resolver resolver_;
   bool raw_ = false;
+  bool naming_batch_ = false;
+  std::vector<Waiting> waiting_;
 };
 
-// The one printer device of the program.
-Printer& printer();
+// The agency's files of one batch named together: the files a batch completes while this lives
+// take their names when name() is called, after one flush of the file system for all of them.
+// Files left without a name (name() not called) are removed.
+class FilesNamedTogether {
+ public:
+  FilesNamedTogether() { printer().begin_naming_batch(); }
+  ~FilesNamedTogether() {
+    if (!named_) printer().drop_naming_batch();
+  }
+  FilesNamedTogether(const FilesNamedTogether&) = delete;
+  FilesNamedTogether& operator=(const FilesNamedTogether&) = delete;
+  [[nodiscard]] std::vector<Printer::NamingFailure> name() {
+    named_ = true;
+    return printer().end_naming_batch();
+  }
+
+ private:
+  bool named_ = false;
+};
+
 
 }  // namespace rt

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/value/decimal.h"
+
 namespace rt {
 namespace {
 
@@ -76,11 +78,7 @@ double round_half_away(double value, int decimals) {
   if (!std::isfinite(value)) return value;
   // A whole number (a count, most amounts of a return) is its own rounding.
   if (decimals >= 0 && std::trunc(value) == value && std::fabs(value) < 0x1p53) return value == 0 ? 0.0 : value;
-  const std::string text = fixed(value, decimals);
-  double rounded = 0;
-  if (std::from_chars(text.data(), text.data() + text.size(), rounded).ec != std::errc{})
-    return std::strtod(text.c_str(), nullptr);
-  return rounded;
+  return round_half_away(Decimal(value), decimals);
 }
 
 void str_into(double value, int width, int decimals, char* out) {

@@ -7,7 +7,8 @@ namespace rt {
 
 // ROUND(value, decimals): half away from zero on the decimal value a person would write
 // (the shortest decimal text that reads back as the same double), so 1.005 -> 1.01,
-// 2.675 -> 2.68 and -1.005 -> -1.01.
+// 2.675 -> 2.68 and -1.005 -> -1.01. The same rounding as the exact decimal one of
+// runtime/value/decimal.h, which a product of amounts and rates must go through instead.
 double round_half_away(double value, int decimals);
 
 // The value as decimal digits with exactly `decimals` decimals, rounded as above, without

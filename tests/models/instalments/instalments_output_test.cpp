@@ -146,7 +146,7 @@ TEST_F(InstalmentOutputTest, APlainPaperBatchOf130sIsPrintedThroughPapelliq) {
     ASSERT_TRUE(declarants.seek(rt::Value(number)));
     vars().set("MNUMERO", number);
     vars().set("MCANTIDEC", position);
-    ASSERT_TRUE(F_PAPEL("130"));
+    ASSERT_EQ(F_PAPEL("130"), BatchMember::Written);
   }
   const std::string commands = file_bytes(office_.folder() / "PAPEL130.BAT");
   EXPECT_TRUE(commands.starts_with("if exist 130221T.001 call papelliq 130 221T 001 S")) << commands;

@@ -130,6 +130,11 @@ TEST_F(InstalmentScreenTest, The202MethodsBracketsAndRefusals) {
        {{{14, 12}, shown(600000)}, {{23, 4}, "LA BASE DEL TRAMO"}}},
       {"the current instalment is never negative", "+||>|||205000||||||||||6000||>",  // two digits leave the percentage
        {{{19, 65}, shown(6000)}, {{20, 65}, shown(0)}}},
+      // Half a cent exactly: rounded up on the decimal product, never down on a binary one (the
+      // last decimal typed leaves an amount).
+      {"18 % of 10,000.25", "+||10000.25|>>", {{{7, 65}, shown(1800.05)}}, "|"},
+      {"45 % of a current base of 34,584.70", "+||>34584.70||45>>", {{{12, 65}, shown(15563.12)}}, "|"},
+      {"15 % of a lower bracket of 279,620.10", "+||>279620.10|||||15>>", {{{14, 34}, shown(41943.02)}}, "|"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -129,7 +129,7 @@ TEST_F(SummaryEntryTest, FinishedWithPTheYearsFileIsWrittenAtOnceAndTheInternetB
   vars().set("MAREA", 6);
   vars().set("MINTERNET", "+");
   vars().set("MCANTIDEC", -1);
-  ASSERT_TRUE(F_PAPEL("390"));
+  ASSERT_EQ(F_PAPEL("390"), BatchMember::Written);
   EXPECT_EQ(testing_support::file_bytes(file), written);
 }
 

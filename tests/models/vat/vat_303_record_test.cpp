@@ -162,6 +162,13 @@ TEST_F(Vat303RecordTest, ResultPageByCompensationRefundAndType) {
   }
 }
 
+TEST_F(Vat303RecordTest, ThePersonsNameIsOneTextOfEightyWithPlainVowels) {
+  declarant("12345678Z", rt::cp("GÓMEZ ÁLVAREZ JOSÉ"), "A");
+  declaration("221T", "6", {});
+  I303();
+  EXPECT_EQ(written().substr(kAuxBlockLength + 22, 80), rt::padr("GOMEZ ALVAREZ JOSE", 80));
+}
+
 TEST_F(Vat303RecordTest, NothingDeclaredIsAnNWithTheMarkOfNoActivityAndNoAccount) {
   declarant("B12345674", "TALLERES PEREZ SL", "C");
   declaration("2203", "6", {{"BANCO", kAccount}});

@@ -201,7 +201,7 @@ TEST_F(WithholdingRecordTest, AmountsKeepTheirWidthWhateverModelIsInMmodelo) {
   EXPECT_EQ(record.substr(133, 17), amount("1234"));
 }
 
-TEST(DeclarantNameRule, BothFormsForPersonsAndEntities) {
+TEST(DeclarantNameRule, EveryFormForPersonsAndEntities) {
   const std::string name45 = "CONSTRUCCIONES Y REFORMAS 2000 DEL NORTE S.L.";
   const std::string no_split45 = "CONSTRUCCIONES Y REFORMAS 20000DEL NORTE S.L.";
   const std::string name70 = std::string(60, 'A') + " BCDEFGHIJ";
@@ -226,6 +226,8 @@ TEST(DeclarantNameRule, BothFormsForPersonsAndEntities) {
       {"B12345674", name45, F::Split60x20, {{{name45, 60}, {"", 20}}, false}},
       {"B12345674", name70, F::Split60x20, {{{std::string(60, 'A'), 60}, {"-BCDEFGHIJ", 20}}, false}},
       {"", "SIN IDENTIFICADOR", F::Split30x30, {{{"SIN IDENTIFICADOR", 60}, {"", 20}}, false}},
+      {"12345678Z", " GARCIA LOPEZ JUAN ", F::Whole, {{{"GARCIA LOPEZ JUAN", 80}}, true}},
+      {"B12345674", name70, F::Whole, {{{name70, 80}}, false}},
   };
   for (const auto& c : cases) {
     const DeclarantName got = split_declarant_name(c.nif, c.name, c.form);

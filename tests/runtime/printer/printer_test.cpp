@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -310,6 +311,55 @@ TEST_F(PrinterTest, AFolderOrAPipeUnderTheNameIsFoundWhenTheFileIsComplete) {
   ASSERT_EQ(::waitpid(reader, &status, 0), reader);
   EXPECT_EQ(read(received), std::string(100000, 'T'));
   EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+// The agency's files of a batch take their names together once the batch is over (after one
+// flush of the file system): until then none has its name; one that cannot take it is told and
+// nothing of it stays behind; a batch given up leaves nothing. A listing keeps its own way.
+TEST_F(PrinterTest, TheFilesOfABatchTakeTheirNamesTogetherAtTheEnd) {
+  const auto all_files = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+    return names;
+  };
+  std::ofstream(dir_ / "130221T.002") << "anterior";
+  fs::create_directory(dir_ / "130221T.003");
+  Printer p;
+  p.begin_naming_batch();
+  for (const std::string name : {"130221T.001", "130221T.002", "130221T.003", "130221T.004"}) {
+    const bool folder_in_the_way = name == "130221T.003";
+    // The folder is found on opening, or when the file is complete where it has no name.
+    if (!p.open_file((dir_ / name).string())) {
+      EXPECT_TRUE(folder_in_the_way) << p.error();
+      continue;
+    }
+    p.write(name);
+    EXPECT_EQ(p.close_file(), !folder_in_the_way) << name << " " << p.error();
+  }
+  ASSERT_TRUE(p.open_file((dir_ / "LISMODEL.TXT").string(), Printer::Replace::AtOnce));
+  p.write("listado");
+  ASSERT_TRUE(p.close_file()) << p.error();
+  EXPECT_EQ(visible_files(), (std::set<std::string>{"copy.sh", "130221T.002", "130221T.003", "LISMODEL.TXT"}));
+  EXPECT_EQ(read(dir_ / "130221T.002"), "anterior");
+  fs::create_directory(dir_ / "130221T.004");  // taken by a folder meanwhile
+  const std::vector<Printer::NamingFailure> failures = p.end_naming_batch();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].file, dir_ / "130221T.004");
+  EXPECT_EQ(read(dir_ / "130221T.001"), "130221T.001");
+  EXPECT_EQ(read(dir_ / "130221T.002"), "130221T.002");
+  EXPECT_EQ(all_files(), visible_files()) << "nothing left under a hidden name";
+
+  p.begin_naming_batch();
+  ASSERT_TRUE(p.open_file((dir_ / "130221T.005").string()));
+  p.write("abandonada");
+  ASSERT_TRUE(p.close_file()) << p.error();
+  p.drop_naming_batch();
+  EXPECT_FALSE(fs::exists(dir_ / "130221T.005"));
+  EXPECT_EQ(all_files(), visible_files());
+  ASSERT_TRUE(p.open_file((dir_ / "130221T.006").string()));  // outside a batch: named at once
+  p.write("sola");
+  ASSERT_TRUE(p.close_file()) << p.error();
+  EXPECT_EQ(read(dir_ / "130221T.006"), "sola");
 }
 
 // A listing's file makes way for the new one at once; the new one still has its name only
