@@ -279,7 +279,7 @@ bool F_30341(int stage_n, int row) {
   using namespace vat303;
   module_sum_and_net(stage_n, row, 18);
   if (stage_n < 8) {
-    const double minimum = minimum_quota(row_values(row));
+    const double minimum = minimum_quota(simplified_row_from_lists(row));
     const double net = vars().number(imp(10, row));
     put("A_CUOT", row, minimum > net ? minimum : net);
     show_item(20, 25 + offset(row), item("A_CUOT", row));
