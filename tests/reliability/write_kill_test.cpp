@@ -18,7 +18,7 @@
 
 #include "declarants/entry_cycle.h"
 #include "declarants/entry_cycle_record.h"
-#include "models/vat/summary_390.h"
+#include "models/vat/summary390/summary_390.h"
 #include "models/vat/vat.h"
 #include "output/batch_members.h"
 #include "reliability/independent_reader.h"

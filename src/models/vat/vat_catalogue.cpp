@@ -1,9 +1,9 @@
 #include <array>
 
-#include "models/vat/summary_390.h"
+#include "models/vat/summary390/summary_390.h"
 #include "models/vat/vat.h"
-#include "models/vat/vat_303_after_summary.h"
-#include "models/vat/vat_303_records.h"
+#include "models/vat/vat303/vat_303_after_summary.h"
+#include "models/vat/vat303/vat_303_records.h"
 
 namespace taxelia {
 namespace {
