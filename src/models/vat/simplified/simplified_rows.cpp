@@ -1,5 +1,6 @@
 #include "models/vat/simplified/simplified_rows.h"
 
+#include <string>
 #include <vector>
 
 #include "runtime/text/strings.h"
@@ -73,6 +74,12 @@ SimplifiedRow unpack_simplified_row(int row, std::string_view packed, double quo
     if (out.index == 0) out.index = 1;
   }
   return out;
+}
+
+SimplifiedRow declared_simplified_row(const rt::Table& declaration, int row) {
+  const std::string n = std::to_string(row);
+  const double reduction = is_module_row(row) ? declaration.number("SIMREDU" + n) : 0.0;
+  return unpack_simplified_row(row, declaration.get("SIM" + n).text(), declaration.number("SIMCUO" + n), reduction);
 }
 
 std::optional<std::string> pack_simplified_row(int row, const SimplifiedRow& r, std::string* what) {

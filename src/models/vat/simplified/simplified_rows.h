@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "declarants/packed_row.h"
+#include "runtime/table/table.h"
 
 namespace taxelia {
 
@@ -51,6 +52,8 @@ const PackedRow& packed_row_layout(int row);
 // A row read back from its packed text, its quota and (rows 1-3) its reduction. A module row
 // whose index reads 0 gets the index 1.
 SimplifiedRow unpack_simplified_row(int row, std::string_view packed, double quota, double reduction);
+// A row as a declaration keeps it: SIMn, its quota SIMCUOn and, on rows 1-3, its reduction SIMREDUn.
+SimplifiedRow declared_simplified_row(const rt::Table& declaration, int row);
 
 // The 168 characters of a row; nothing when one of its values does not fit its column, `what`
 // then naming the value as the screens label it ("LA CUOTA", "EL INDICE").

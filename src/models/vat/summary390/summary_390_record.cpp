@@ -350,9 +350,7 @@ Pieces page_4() {
 
 std::string packed_row(const RecordContext& c, int row) { return txt(c, "SIM" + std::to_string(row)); }
 double row_quota(const RecordContext& c, int row) { return num(c, "SIMCUO" + std::to_string(row)); }
-SimplifiedRow row_of(const RecordContext& c, int row) {
-  return unpack_simplified_row(row, packed_row(c, row), row_quota(c, row), 0);
-}
+SimplifiedRow row_of(const RecordContext& c, int row) { return declared_simplified_row(c.declaration, row); }
 // A row is written when its epigraph (module rows: first three characters) or its code (income
 // rows: first two) is given.
 bool code_blank(const RecordContext& c, int row) {

@@ -71,12 +71,8 @@ bool has_letter(const RecordContext& c, char letter) { return letters(c).find(le
 const std::array<SimplifiedRow, kSimplifiedRows>& simplified_rows(const RecordContext& c) {
   static PerRecord<std::array<SimplifiedRow, kSimplifiedRows>> rows([](const RecordContext& r) {
     std::array<SimplifiedRow, kSimplifiedRows> unpacked;
-    for (int n = 1; n <= kSimplifiedRows; ++n) {
-      const std::string i = std::to_string(n);
-      const double reduction = is_module_row(n) ? field(r, "SIMREDU" + i) : 0.0;
-      unpacked[static_cast<std::size_t>(n - 1)] =
-          unpack_simplified_row(n, r.declaration.get("SIM" + i).text(), field(r, "SIMCUO" + i), reduction);
-    }
+    for (int n = 1; n <= kSimplifiedRows; ++n)
+      unpacked[static_cast<std::size_t>(n - 1)] = declared_simplified_row(r.declaration, n);
     return unpacked;
   });
   return rows(c);
