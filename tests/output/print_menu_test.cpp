@@ -28,6 +28,7 @@
 #include "runtime/text/strings.h"
 #include "shell/picker_fixture.h"
 #include "support/file_bytes.h"
+#include "support/declaration_records.h"
 
 namespace taxelia::testing {
 namespace {
@@ -217,14 +218,7 @@ TEST_F(PrintMenuTest, ARefusedReturnDoesNotEndTheBatchNorGetMarked) {
     declarants.put("NIF", "B12345674");
     declarants.put("IVA", letters);
     declarants.unlock();
-    rt::Table& t = table("IVA");
-    ASSERT_TRUE(t.append_blank());
-    t.put("PERIODO", "224T");
-    t.put("MODELO", "303");
-    t.put("EMPRESA", number);
-    t.put("CUOIVA1", 100);
-    t.put("ESTADO", "- ");
-    t.unlock();
+    add_declaration(table("IVA"), "224T", "303", number, {{"CUOIVA1", 100}, {"ESTADO", "- "}});
   }
   keys("6303||");
   keys("|+|");  // all three, the previous files deleted; continue

@@ -12,6 +12,7 @@
 #include "runtime/keys/keys.h"
 #include "runtime/text/strings.h"
 #include "shell/picker_fixture.h"
+#include "support/declaration_records.h"
 
 namespace taxelia::testing {
 namespace {
@@ -112,14 +113,7 @@ TEST_F(WithholdingTest, LeavingTheBaseProposesNineteenPercentOverWhateverWasTher
 }
 
 TEST_F(WithholdingTest, TheStoredWithholdingIsShownAndKeptUnlessTheBaseIsLeft) {
-  rt::Table& t = table("RETEN");
-  ASSERT_TRUE(t.append_blank());
-  t.put("PERIODO", "221T");
-  t.put("MODELO", "115");
-  t.put("EMPRESA", kDeclarant);
-  t.put("TRADINBAS", 1000);
-  t.put("TRADINRET", 185);
-  t.unlock();
+  add_declaration(table("RETEN"), "221T", "115", kDeclarant, {{"TRADINBAS", 1000}, {"TRADINRET", 185}});
   vars().set("MMODEL", "C");
   backend_.probe([this] { EXPECT_EQ(cells(12, 65, 12), "      185.00"); });  // display pass
   keys("+>");  // editing: the read ended on the count, the base never left

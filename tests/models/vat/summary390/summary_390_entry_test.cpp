@@ -22,6 +22,7 @@
 #include "shell/menus.h"
 #include "shell/picker_fixture.h"
 #include "support/file_bytes.h"
+#include "support/declaration_records.h"
 
 namespace taxelia::testing {
 namespace {
@@ -53,14 +54,8 @@ class SummaryEntryTest : public PickerTest {
     t.unlock();
     vars().set("MIVA", t.get("IVA").text());
   }
-  static void vat_return(const char* period, const Fields& fields) {
-    rt::Table& t = *areas().table(5);
-    ASSERT_TRUE(t.append_blank());
-    t.put("PERIODO", period);
-    t.put("MODELO", "303");
-    t.put("EMPRESA", kDeclarant);
-    for (const auto& [field, value] : fields) t.put(field, value);
-    t.unlock();
+  static void vat_return(const char* period, const DeclarationFields& fields) {
+    add_declaration(*areas().table(5), period, "303", kDeclarant, fields);
   }
   // The stored 390 of the declarant (LIQ390 still open in area 6).
   static const rt::Table& stored() {
@@ -153,12 +148,8 @@ TEST_F(SummaryEntryTest, EditingTheStoredFiguresProposesQuotasAtTheLinesRateOnly
 TEST_F(SummaryEntryTest, ASimplifiedOnlyDeclarantHasNoGeneralRegimeAmountsAndKeepsItsSectors) {
   declarant({{"IVA", "D"}});
   open_in_area(6, "LIQ390", "LIQ390");
-  rt::Table& summary = *areas().table(6);
-  ASSERT_TRUE(summary.append_blank());
-  for (const auto& [field, value] : Fields{{"PERIODO", "22  "}, {"MODELO", "390"}, {"EMPRESA", kDeclarant},
-                                           {"ORDBAS3", 500}, {"ORDCUO3", 105}, {"CD1_INTER", 40}, {"SIMCUO1", 300}})
-    summary.put(field, value);
-  summary.unlock();
+  add_declaration(*areas().table(6), "22  ", "390", kDeclarant,
+                  {{"ORDBAS3", 500}, {"ORDCUO3", 105}, {"CD1_INTER", 40}, {"SIMCUO1", 300}});
   // "-", screens 1, 10, 11, 12 to 15 and two sectors accepted, the third revised, not finished.
   keys("-" + accept(1 + 2 + 4 + 2) + "+" ">" " " "-");
   M390();

@@ -13,6 +13,7 @@
 #include "support/direct_output_fixture.h"
 #include "support/file_bytes.h"
 #include "support/record_fields.h"
+#include "support/declaration_records.h"
 
 namespace taxelia::testing {
 namespace {
@@ -69,13 +70,7 @@ TEST_F(Vat303OutputTest, AQuarterlyReturnIsEnteredFiledAtOnceAndTheBatchWritesTh
 TEST_F(Vat303OutputTest, WithoutTheAnnualSummaryAnExemptDeclarantsLastReturnIsNotWritten) {
   letters("AG");
   rt::Table& declarations = table("IVA");
-  ASSERT_TRUE(declarations.append_blank());
-  declarations.put("PERIODO", "224T");
-  declarations.put("MODELO", "303");
-  declarations.put("EMPRESA", kDeclarant);
-  declarations.put("CUOIVA1", 100);
-  declarations.put("ESTADO", "- ");
-  declarations.unlock();
+  add_declaration(declarations, "224T", "303", kDeclarant, {{"CUOIVA1", 100}, {"ESTADO", "- "}});
   vars().set("MPERIODO", "224T");
   vars().set("MMODELO", "303");
   areas().select(kVatArea);

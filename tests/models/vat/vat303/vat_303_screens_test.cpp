@@ -13,13 +13,13 @@
 #include "runtime/form/picture.h"
 #include "runtime/text/strings.h"
 #include "shell/picker_fixture.h"
+#include "support/declaration_records.h"
 
 namespace taxelia::testing {
 namespace {
 
 constexpr int kDeclarant = 5;
 using Shown = std::vector<std::pair<std::pair<int, int>, std::string>>;  // (row, col) and the text
-using Fields = std::vector<std::pair<std::string, rt::Value>>;
 
 std::string shown(double value, const char* picture = "9,999,999.99") {
   return rt::transform(rt::Value(value), picture);
@@ -40,14 +40,8 @@ class Vat303ScreenTest : public PickerTest {
     t.put("IVA", iva);
     t.unlock();
   }
-  static void stored(const char* period, const Fields& fields) {
-    rt::Table& t = table("IVA");
-    ASSERT_TRUE(t.append_blank());
-    t.put("PERIODO", period);
-    t.put("MODELO", "303");
-    t.put("EMPRESA", kDeclarant);
-    for (const auto& [field, value] : fields) t.put(field, value);
-    t.unlock();
+  static void stored(const char* period, const DeclarationFields& fields) {
+    add_declaration(table("IVA"), period, "303", kDeclarant, fields);
   }
   static rt::Table& declaration() {
     rt::Table& t = table("IVA");
