@@ -163,5 +163,22 @@ TEST_F(LandlordsTest, TheControlListingRunsBothPassesInSheetsOfEight) {
   EXPECT_EQ(totals->substr(65, 13), "     2,100.00");
 }
 
+// On paper a full page says it goes on and the next one carries its number; a file is one page.
+TEST_F(LandlordsTest, OnlyThePrintedListingBreaksPages) {
+  std::vector<Rent> many;
+  for (int n = 1; n <= 45; ++n) many.push_back({n, 100, 0});
+  add_landlords(kDeclarant, many);
+  VISUA180();
+  EXPECT_EQ(read(office_.folder() / "VISUA180.TXT").find("Contin"), std::string::npos);
+
+  vars().set("MMEMIMPWIN", "-");
+  VISUA180();
+  const std::string paper = printed();  // the text printer gets UTF-8
+  EXPECT_NE(paper.find("Continúa"), std::string::npos);
+  EXPECT_NE(paper.find("Página :  2"), std::string::npos);
+  EXPECT_EQ(paper.find("Página :  3"), std::string::npos);
+  EXPECT_NE(paper.find("Continuación"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace taxelia::testing
