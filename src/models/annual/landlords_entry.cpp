@@ -7,7 +7,6 @@
 #include "declarants/entry_cycle_lines.h"
 #include "declarants/entry_fields.h"
 #include "models/annual/landlords.h"
-#include "runtime/form/getlist.h"
 #include "runtime/form/picture.h"
 #include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
@@ -17,7 +16,6 @@
 #include "shell/locking.h"
 #include "shell/prompts.h"
 #include "shell/screen_helpers.h"
-#include "shell/table_set.h"
 #include "shell/tax_id.h"
 
 namespace taxelia {
@@ -27,7 +25,7 @@ rt::Variables& vars() { return rt::globals(); }
 int declarant() { return static_cast<int>(vars().number("MNUMERO")); }
 
 constexpr const char* kAmountPicture = "9999,999.99";
-constexpr const char* kNamePicture = "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!";
+const std::string kNamePicture(35, '!');
 
 bool blank(const char* var) { return rt::is_blank(vars().text(var)); }
 

@@ -52,6 +52,8 @@ class LandlordsEntryTest : public PickerTest {
 
 TEST_F(LandlordsEntryTest, ANewLandlordIsWrittenAndSummedUpByModality) {
   keys("+|");
+  press(rt::key::kPgDn);  // refused while the landlord has no tax identifier
+  backend_.probe([] { EXPECT_EQ(rt::getlist().current_var(), "MPERCENIF"); });
   keys("1234567L|");  // completed with a zero
   keys("ANA|");
   keys("|");  // no representative
