@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/annual/annual.h"
+#include "models/annual/certificates.h"
 
 namespace taxelia {
 
@@ -19,7 +20,8 @@ std::span<const ModelEntry> annual_models() {
        .obligation = {LetterField::Retencion, "AB", Match::AnyLetter, true},
        .panel = LetterRule{LetterField::Retencion, "AB", Match::AnyLetter, true},
        .panel_order = 10,
-       .outputs = {.internet = true, .import_file = true}},
+       .outputs = {.internet = true, .import_file = true},
+       .hooks = {.certificates = IMPRCERT}},
       // Annual, but filed with the key of the quarter it is filed in.
       {.code = "180",
        .caption = "RETENCIONES ARRENDAMIENTO (180: RESUMEN ANUAL)",
@@ -31,7 +33,8 @@ std::span<const ModelEntry> annual_models() {
        .obligation = {LetterField::Retencion, "CD", Match::AnyLetter, true},
        .panel = LetterRule{LetterField::Retencion, "CD", Match::AnyLetter, true},
        .panel_order = 9,
-       .outputs = {.internet = true, .import_file = true}},
+       .outputs = {.internet = true, .import_file = true},
+       .hooks = {.certificates = CERTARRE}},
   }};
   return entries;
 }
