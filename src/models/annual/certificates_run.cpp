@@ -151,6 +151,7 @@ bool CertificateOutput::alignment_test(int lines) {
     if (!wait_for_printer()) return false;
     device().set_position(0, 0);
     device().write(std::string(kPageLength) + static_cast<char>(lines));
+    device().set_position(0, 0);  // the control code takes no place on the paper
     device().move_to(0, 2);
     device().write(rt::str(vars().number("MNUMERO"), 3));
     device().move_to(1, 49);
@@ -205,15 +206,10 @@ void CertificateOutput::close() {
 
 void run_certificates(const CertificateDialog& dialog) {
   const rt::VariableScope scope;  // the selection's own globals go when it ends
-  for (const char* name : {"MNOMBRE", "MCORRECTO"})
-    if (!vars().exists(name)) vars().declare(name, rt::Value(""));
   vars().declare("MPERCEINI", 0);
   vars().declare("MPERCEFIN", 9999);
   vars().declare("MTIPOIMPRE", "0");
   vars().declare("MSUMHOJA", 0);
-  if (!vars().exists("MCANTIDEC")) vars().declare("MCANTIDEC", 0);
-  if (!vars().exists("MCANTIDAD")) vars().declare("MCANTIDAD", 0);
-  if (!vars().exists("M_ULTIMA_T")) vars().declare("M_ULTIMA_T", 0);
   show_caption(rt::cp(dialog.caption));
   for (;;) {
     if (!ask_limits() || !ask_type(dialog) || (dialog.after_type != nullptr && !dialog.after_type())) return;

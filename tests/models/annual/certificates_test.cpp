@@ -1,0 +1,319 @@
+// The withholding certificates of print option 4: the bytes the print command gets for the
+// payees' and the landlords' certificates on plain paper and on the continuous forms, which
+// declarants and recipients are selected, and the output to a file shown in the viewer.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "listings/listing_fixture.h"
+#include "models/annual/certificates.h"
+#include "runtime/printer/printer.h"
+#include "runtime/text/cp850.h"
+#include "runtime/text/strings.h"
+#include "shell/table_set.h"
+
+namespace taxelia::testing {
+namespace {
+
+// An income line of a payee.
+struct Line {
+  const char* key;
+  int subkey;
+  double money, withheld, in_kind = 0, on_account = 0, passed_on = 0;
+  int year = 0;
+};
+
+// A landlord's rent and withholdings, in money and in kind, with their accrual years.
+struct Rent {
+  double money, in_kind, withheld, kind_withheld;
+  int money_year = 0, kind_year = 0;
+};
+
+class CertificatesTest : public ListingTest {
+ protected:
+  void SetUp() override {
+    ListingTest::SetUp();
+    vars().set("MMEMIMPWIN", "-");  // to the printer, raw: CP850 and the control codes
+    rt::printer().set_raw(true);
+    vars().set("MRENTAINI", 0);
+    vars().set("MRENTAFIN", 999);
+    vars().set("MFECHA", rt::make_date(2023, 2, 28));
+    open_in_area(4, "LIQPERCE", "PERCE");
+    open_in_area(6, "LIQRETRI", "RETRI");
+  }
+
+  static void put_all(rt::Table& t, std::initializer_list<std::pair<const char*, rt::Value>> fields) {
+    for (const auto& [name, value] : fields) t.put(name, value);
+  }
+
+  // A declarant with its address; state190 is the state of its payee summary.
+  static void declarant(int number, const std::string& state190 = "+ ", const std::string& representative = "") {
+    add_declarant_with(number, "TALLERES " + std::to_string(number) + " SL", {.retencion = "AC"}, state190);
+    rt::Table& t = table("EMPRESAS");
+    t.seek(rt::Value(number));
+    t.lock_record();
+    put_all(t, {{"NIF", rt::Value("B12345674")},
+                {"CODIGVIA", rt::Value("CL")},
+                {"NOMBRVIA", rt::Value("MAYOR")},
+                {"NUMERVIA", rt::Value("7")},
+                {"PISOVIA", rt::Value("2")},
+                {"TELEFONO", rt::Value("912345678")},
+                {"CODIGPOS", rt::Value("28001")},
+                {"MUNIC", rt::Value("MADRID")},
+                {"PROVI", rt::Value("MADRID")},
+                {"REPRENOM", rt::Value(representative)},
+                {"REPRECAR", rt::Value("ADMINISTRADOR")}});
+    t.unlock();
+  }
+
+  // A payee with its address and the figures its certificate takes.
+  static void payee(int declarant, int number, std::initializer_list<std::pair<const char*, rt::Value>> figures = {}) {
+    add_numbered("PERCE", declarant, number, "GARCIA LOPEZ ANA");
+    rt::Table& t = table("PERCE");
+    t.lock_record();
+    put_all(t, {{"NIF", rt::Value("12345678Z")},
+                {"CODIGVIA", rt::Value("AV")},
+                {"NOMBRVIA", rt::Value("DEL PARQUE")},
+                {"NUMERVIA", rt::Value("12")},
+                {"CODIGPOS", rt::Value("28004")},
+                {"MUNIC", rt::Value("MADRID")}});
+    put_all(t, figures);
+    t.unlock();
+  }
+
+  static void line(int declarant, int payee, const Line& l) {
+    rt::Table& t = table("RETRI");
+    ASSERT_TRUE(t.append_blank());
+    put_all(t, {{"NUMEMPRE", rt::Value(declarant)},
+                {"NUMPERCE", rt::Value(payee)},
+                {"CLAVE", rt::Value(l.key)},
+                {"SUBCLAVE", rt::Value(l.subkey)},
+                {"RETRIBUCI", rt::Value(l.money)},
+                {"RETENCION", rt::Value(l.withheld)},
+                {"ESPECIE", rt::Value(l.in_kind)},
+                {"INGRESO", rt::Value(l.on_account)},
+                {"REPERCUT", rt::Value(l.passed_on)},
+                {"EJERCICIO", rt::Value(l.year)}});
+    t.unlock();
+  }
+
+  // The landlords' table in area 6, where the payees' lines were.
+  static void open_landlords() { open_in_area(6, "LIQARREN", "ARREN"); }
+
+  static void landlord(int declarant, int number, const Rent& r) {
+    add_numbered("ARREN", declarant, number, "RUIZ PEREZ JUAN");
+    rt::Table& t = table("ARREN");
+    t.lock_record();
+    put_all(t, {{"NIF", rt::Value("87654321X")},
+                {"CODIGVIA", rt::Value("PZ")},
+                {"NOMBRVIA", rt::Value(rt::cp("ESPAÑA"))},
+                {"NUMERVIA", rt::Value("3")},
+                {"CODIGPOS", rt::Value("41001")},
+                {"MUNIC", rt::Value("SEVILLA")},
+                {"RENDIDIN", rt::Value(r.money)},
+                {"RENDIESP", rt::Value(r.in_kind)},
+                {"RETENDIN", rt::Value(r.withheld)},
+                {"RETENESP", rt::Value(r.kind_withheld)},
+                {"EJERCDIN", rt::Value(r.money_year)},
+                {"EJERCESP", rt::Value(r.kind_year)}});
+    t.unlock();
+  }
+
+  // Prints every certificate of the type: limits accepted, the type, its keys accepted, the
+  // maximum accepted, printed, the alignment test confirmed.
+  void print(void (*certificates)(), char type) {
+    keys("||||");
+    keys(std::string(1, type));
+    if (certificates == IMPRCERT && type == '0') keys("|");
+    keys("||+");
+    certificates();
+  }
+
+  // The bytes of a page: its lines by row (UTF-8), CR LF from line to line, FF CR at its end.
+  static std::string page(const std::map<int, std::string>& rows) {
+    std::string bytes;
+    int at = 1;
+    for (const auto& [r, text] : rows) {
+      for (; at < r; ++at) bytes += "\r\n";
+      bytes += rt::cp(text);
+    }
+    return bytes + "\f\r";
+  }
+  // The first page of a run: the page length and the alignment test's lines before the page's.
+  static std::string first_page(char length, std::map<int, std::string> rows) {
+    rows.try_emplace(1, "    1");  // declarant 1 unless the page says otherwise
+    rows[2] = at(49, ".");
+    return std::string("\x1B" "C") + length + page(rows);
+  }
+
+  // The heading of the work and activities forms for payee `number` of declarant 1, with the
+  // place and date and the signer on their rows.
+  static std::map<int, std::string> form_heading(const char* number, int date_row, int signer_row) {
+    return {{1, "    1"},
+            {5, at(1, number)},
+            {6, at(70, "2022")},
+            {10, "   12345678Z      GARCIA LOPEZ ANA"},
+            {14, "   B12345674      TALLERES 1 SL"},
+            {16, "       CL MAYOR                               7       2      912345678"},
+            {17, "       MADRID                            MADRID                     28001"},
+            {date_row, "     MADRID                 28     febrero         2023"},
+            {signer_row, "           TALLERES 1 SL"}};
+  }
+
+  static std::map<int, std::string> with(std::map<int, std::string> rows, const std::map<int, std::string>& more) {
+    rows.insert(more.begin(), more.end());
+    return rows;
+  }
+};
+
+// Two key-A lines get the incapacity amounts once, as the summary declares them; a refund of an
+// earlier year shows its amount with the sign reversed; prizes go in their own boxes.
+TEST_F(CertificatesTest, WorkIncomeAndPrizesFormAgreesWithTheSummary) {
+  declarant(1);
+  payee(1, 1, {{"ILTRETRI", rt::Value(300.0)}, {"ILTRETEN", rt::Value(30.0)}, {"ILTESPEC", rt::Value(10.0)}});
+  line(1, 1, {"A", 1, 1000, 150});
+  line(1, 1, {"A", 2, 500, 50, 20, 5});
+  payee(1, 2);
+  line(1, 2, {"A", 1, -100, 0, 0, 0, 0, 2021});
+  payee(1, 3);
+  line(1, 3, {"K", 1, 600, 120});
+  print(IMPRCERT, '1');
+  const std::map<int, std::string> work_zeros = {{27, at(69, "0.00")}, {29, at(69, "0.00")}, {31, at(69, "0.00")},
+                                                 {48, at(69, "0.00")}, {49, at(69, "0.00")}};
+  const std::string expected =
+      first_page('H', with(form_heading("   1", 59, 66),
+                           with(work_zeros, {{23, at(52, "230.00       1,800.00")},
+                                             {25, at(39, "30.00          5.00           0.00")}}))) +
+      page(with(form_heading("   2", 59, 66),
+                with(work_zeros, {{23, at(54, "0.00           0.00")},
+                                  {25, at(40, "0.00          0.00           0.00")},
+                                  {43, at(56, "2021       100.00")}}))) +
+      page(with(form_heading("   3", 59, 66),
+                {{52, at(52, "120.00         600.00")}, {54, at(40, "0.00          0.00           0.00")}}));
+  EXPECT_EQ(printed(), expected);
+}
+
+// The activities form takes keys G, H and I only, so group 6 (key J) adds nothing to the boxes
+// it shares with group 5.
+TEST_F(CertificatesTest, ActivitiesFormPrintsGroupsFiveAndSixTogether) {
+  declarant(1);
+  payee(1, 1);
+  line(1, 1, {"G", 1, 2000, 300, 100, 15, 5});
+  line(1, 1, {"I", 1, 700, 105});
+  line(1, 1, {"J", 0, 900, 216});
+  print(IMPRCERT, '2');
+  EXPECT_EQ(printed(), first_page('B', with(form_heading("   1", 51, 60),
+                                            {{22, at(52, "300.00       2,000.00")},
+                                             {25, at(38, "100.00         15.00           5.00")},
+                                             {43, at(52, "105.00         700.00")},
+                                             {46, at(40, "0.00          0.00           0.00")}})));
+}
+
+// A payee with only a key-L line gets the work income part with zero amounts and its exempt
+// income as allowances; the plain paper carries the certificate's wording.
+TEST_F(CertificatesTest, PlainPaperCertificateOfAnExemptIncomePayee) {
+  declarant(1);
+  payee(1, 2);
+  line(1, 2, {"L", 1, 80, 0});
+  print(IMPRCERT, '0');
+  const std::string zero = at(72, "0.00");
+  EXPECT_EQ(printed(),
+            first_page(72, {{3, "    2"},
+                            {4, " CERTIFICADO DE RETENCIONES E INGRESOS A CUENTA DEL IMPUESTO SOBRE LA RENTA"},
+                            {5, " DE LAS PERSONAS FÍSICAS"},
+                            {7, " Rendimientos del trabajo, actividades económicas y premios Ejercicio 2022"},
+                            {8, " DATOS DEL PERCEPTOR"},
+                            {9, "             N.I.F.     Apellidos y nombre o razón social"},
+                            {10, "             12345678Z  GARCIA LOPEZ ANA"},
+                            {11, "             Vía      Nombre de la vía y número"},
+                            {12, "             AV       DEL PARQUE 12"},
+                            {13, "             C.Postal y municipio"},
+                            {14, "             28004  MADRID"},
+                            {15, " DATOS DEL PAGADOR"},
+                            {16, "             N.I.F.     Apellidos y nombre o razón social"},
+                            {17, "             B12345674  TALLERES 1 SL"},
+                            {18, "             Vía Domicilio                                    Teléfono"},
+                            {19, "             CL MAYOR 7 2                                     912345678"},
+                            {20, "             C.Postal y municipio                   Provincia"},
+                            {21, "             28001  MADRID                          MADRID"},
+                            {23, " RENDIMIENTOS DEL TRABAJO"},
+                            {24, "  Dinerarias                                        Retenciones      Importe"},
+                            {25, at(59, "0.00         0.00")},
+                            {26, "  En especie                            Valoración  Ingr.a cta. Ing.cta.rep."},
+                            {27, at(46, "0.00         0.00         0.00")},
+                            {28, "  Aportaciones del perceptor a planes de pensiones"},
+                            {29, zero},
+                            {30, "  Reducciones aplicadas"},
+                            {31, zero},
+                            {32, "  Gastos deducibles"},
+                            {33, zero},
+                            {34, "  Dietas y asignaciones para gastos de viaje exentas"},
+                            {35, at(71, "80.00")},
+                            {36, "  Otras rentas exentas"},
+                            {37, zero},
+                            {39, " El pagador certifica que los datos que anteceden son ciertos y que las"},
+                            {40, " retenciones e ingresos a cuenta se han ingresado en el Tesoro Público."},
+                            {41, " En   MADRID           , a        28 de febrero     de    2023."},
+                            {46, at(25, "Fdo.: TALLERES 1 SL")}}));
+}
+
+// A landlord with rent in money and in kind: both on one certificate, the earlier accrual year
+// printed, the representative signing with the capacity in which he acts.
+TEST_F(CertificatesTest, LandlordCertificatesOnPlainPaperAndOnTheForm) {
+  declarant(2, "+ ", "PEREZ GIL LUIS");
+  open_landlords();
+  landlord(2, 4, {1200, 300, 228, 57, 0, 2021});
+  add_declaration("RETEN", "221T", "180", 2, "+ ");
+  print(CERTARRE, '0');
+  EXPECT_EQ(printed(),
+            first_page(72, {{1, "    2"},
+                            {3, "    4"},
+                            {4, " CERTIFICADO DE RETENCIONES E INGRESOS A CUENTA DEL IMPUESTO SOBRE LA RENTA"},
+                            {5, " RENDIMIENTOS PROCEDENTES DEL ARRENDAMIENTO DE INMUEBLES URBANOS"},
+                            {7, " Arrendamiento o subarrendamiento de locales de negocio"},
+                            {9, at(56, "Ejercicio  2022")},
+                            {11, " DATOS DEL ARRENDADOR"},
+                            {12, "             N.I.F.     Apellidos y nombre o razón social"},
+                            {13, "             87654321X  RUIZ PEREZ JUAN"},
+                            {14, "             Vía Nombre de la vía y número"},
+                            {15, "             PZ ESPAÑA 3"},
+                            {16, "             C.Postal y municipio"},
+                            {17, "             41001  SEVILLA"},
+                            {19, " DATOS DEL ARRENDATARIO"},
+                            {20, "             N.I.F.     Apellidos y nombre o razón social"},
+                            {21, "             B12345674  TALLERES 2 SL"},
+                            {22, "             Vía Domicilio                                    Teléfono"},
+                            {23, "             CL MAYOR 7 2                                     912345678"},
+                            {24, "             C.Postal y municipio                   Provincia"},
+                            {25, "             28001  MADRID                          MADRID"},
+                            {27, " RENDIMIENTOS SATISFECHOS Y RETENCIONES PRACTICADAS"},
+                            {28, "  Dinerarias                       Retenciones      Importe    Ejerc."},
+                            {29, at(40, "228.00     1,200.00")},
+                            {31, "  En especie                       Ingr.a cta.   Valoración    Ejerc."},
+                            {32, at(41, "57.00       300.00      2021")},
+                            {35, " El arrendatario certifica que los datos que anteceden son ciertos y que"},
+                            {36, " las retenciones e ingresos a cuenta se han ingresado en el Tesoro Público,"},
+                            {37, " y expide el presente certificado a petición del interesado para los fines"},
+                            {38, " que procedan."},
+                            {39, " En   MADRID           , a        28 de febrero     de    2023."},
+                            {44, at(25, "Fdo.: PEREZ GIL LUIS")},
+                            {45, at(31, "ADMINISTRADOR")}}));
+  std::filesystem::remove(printed_path());
+  open_landlords();
+  print(CERTARRE, '1');
+  EXPECT_EQ(printed(), first_page('H', {{1, "    2"},
+                                        {10, at(26, "18")},
+                                        {12, "   4"},
+                                        {16, "           87654321X          RUIZ PEREZ JUAN"},
+                                        {22, "           B12345674          TALLERES 2 SL"},
+                                        {25, "           CL       MAYOR                          7       2     912345678"},
+                                        {28, "           MADRID                             MADRID                 28001"},
+                                        {34, at(57, "228.00     1,200.00")},
+                                        {37, at(26, "Ejercicio devengo 2021          57.00       300.00")},
+                                        {48, "              MADRID                                   28-02-23"},
+                                        {61, at(19, "PEREZ GIL LUIS")}}));
+}
+
+}  // namespace
+}  // namespace taxelia::testing
