@@ -3,6 +3,7 @@
 // declarants and recipients are selected, and the output to a file shown in the viewer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -96,6 +97,16 @@ class CertificatesTest : public ListingTest {
                 {"REPERCUT", rt::Value(l.passed_on)},
                 {"EJERCICIO", rt::Value(l.year)}});
     t.unlock();
+  }
+
+  // Deletes every record of a table, so that the next case starts afresh.
+  static void clear(std::string_view alias) {
+    rt::Table& t = table(alias);
+    for (t.go_top(); !t.eof(); t.go_top()) {
+      ASSERT_TRUE(t.lock_record());
+      t.delete_record();
+      t.unlock();
+    }
   }
 
   // The landlords' table in area 6, where the payees' lines were.
@@ -313,6 +324,135 @@ TEST_F(CertificatesTest, LandlordCertificatesOnPlainPaperAndOnTheForm) {
                                         {37, at(26, "Ejercicio devengo 2021          57.00       300.00")},
                                         {48, "              MADRID                                   28-02-23"},
                                         {61, at(19, "PEREZ GIL LUIS")}}));
+}
+
+// Who is counted: declarants whose summary is marked printed, recipients with a line of a key
+// chosen or with rent, never the landlords' header record.
+TEST_F(CertificatesTest, TheSelectionTakesPrintedSummariesAndRecipientsWithSomethingToCertify) {
+  const struct {
+    const char* name;
+    void (*lay)();
+    void (*certificates)();
+    char type;
+    const char* message;  // on the message row after the counting
+  } cases[] = {
+      {"keys outside the set",
+       [] {
+         declarant(1);
+         payee(1, 1);
+         line(1, 1, {"A", 1, 1000, 150});
+         payee(1, 2);
+         line(1, 2, {"J", 0, 900, 216});
+         declarant(2);
+         payee(2, 1);
+         line(2, 1, {"B", 1, 800, 80});
+       },
+       IMPRCERT, '3', "Empresas para imprimir entre límites =   1; Certificados =     1"},
+      {"summary finished but not printed",
+       [] {
+         declarant(1, "- ");
+         payee(1, 1);
+         line(1, 1, {"A", 1, 1000, 150});
+         declarant(2);
+         for (int number : {1, 2}) {
+           payee(2, number);
+           line(2, number, {"A", 1, 1000, 150});
+         }
+       },
+       IMPRCERT, '0', "Empresas para imprimir entre límites =   1; Certificados =     2"},
+      {"nothing printed", [] { declarant(1, "  "); }, IMPRCERT, '0', "¡ NO HAY PARA IMPRIMIR ENTRE LOS LIMITES !"},
+      {"landlords of printed summaries of the quarter",
+       [] {
+         open_landlords();
+         declarant(1);
+         landlord(1, 0, {0, 0, 0, 0});  // the summary's header
+         landlord(1, 1, {0, 0, 0, 0});
+         landlord(1, 2, {0, 0, 0, 57});
+         add_declaration("RETEN", "221T", "180", 1, "+ ");
+         declarant(2);
+         landlord(2, 1, {1200, 0, 228, 0});
+         add_declaration("RETEN", "221T", "180", 2, "- ");
+         declarant(3);
+         landlord(3, 1, {1200, 0, 228, 0});
+         add_declaration("RETEN", "224T", "180", 3, "+ ");  // another quarter
+       },
+       CERTARRE, '0', "Empresas para imprimir entre límites =   1; Certificados =     1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.lay();
+    keys("||||");
+    keys(std::string(1, c.type));
+    if (c.certificates == IMPRCERT && c.type == '0') keys("|");
+    const std::string message = c.message;
+    backend_.probe([message] { EXPECT_EQ(rt::rtrim(cells(23, 4, 70)), message); });
+    keys(message.starts_with("¡") ? "x" : "|-");  // the notice's key; or the maximum, then leave
+    c.certificates();
+    EXPECT_FALSE(std::filesystem::exists(printed_path()));
+    EXPECT_EQ(areas().alias(6), "SOCIE");  // the borrowed areas given back
+    EXPECT_EQ(areas().alias(4), "FRACC");
+    open_in_area(4, "LIQPERCE", "PERCE");
+    open_landlords();
+    for (const char* alias : {"EMPRESAS", "RETEN", "PERCE", "ARREN"}) clear(alias);
+    open_in_area(6, "LIQRETRI", "RETRI");
+    clear("RETRI");
+  }
+}
+
+// The maximum counts declarants that get certificates: declarant 1, whose only payee has no
+// key of the work form, takes no place in it.
+TEST_F(CertificatesTest, TheMaximumCountsOnlyDeclarantsWithCertificates) {
+  declarant(1);
+  payee(1, 1);
+  line(1, 1, {"G", 1, 2000, 300});
+  for (int number : {2, 3}) {
+    declarant(number);
+    payee(number, 1);
+    line(number, 1, {"A", 1, 1000, 150});
+  }
+  keys("||||1");
+  keys("1||+");  // a maximum of one
+  IMPRCERT();
+  const std::string bytes = printed();
+  EXPECT_TRUE(bytes.starts_with("\x1B" "CH    2\r\n")) << bytes.substr(0, 10);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\f'), 1);
+}
+
+// With listings sent to a file the certificates go to a text file shown in the viewer: no
+// control codes, no alignment test, and every certificate takes its page's lines.
+TEST_F(CertificatesTest, WithListingsToAFileTheCertificatesAreShownInTheViewer) {
+  vars().set("MMEMIMPWIN", "+");
+  declarant(1);
+  for (int number : {1, 2}) {
+    payee(1, number);
+    line(1, number, {"A", 1, 1000, 150});
+  }
+  keys("||||1||");
+  IMPRCERT();
+  EXPECT_EQ(viewed(), "CERTIPER.TXT\n");
+  EXPECT_FALSE(std::filesystem::exists(printed_path()));
+  const std::vector<std::string> lines = lines_of("CERTIPER.TXT");
+  ASSERT_EQ(lines.size(), 2 * 72 + 1u);
+  for (const std::size_t first : {0u, 72u}) {
+    EXPECT_EQ(lines[first], "    1");
+    EXPECT_EQ(lines[first + 1], "");
+  }
+  EXPECT_EQ(lines[4], "    1");  // the payees' numbers on their forms
+  EXPECT_EQ(lines[72 + 4], "    2");
+  for (const std::string& text : lines) EXPECT_EQ(text.find('\x1B'), std::string::npos);
+}
+
+// "-" while the printer is not ready leaves before anything is printed.
+TEST_F(CertificatesTest, APrinterNotReadyCanBeLeft) {
+  rt::set_print_command(office_.root().string() + "/no-such-printer");
+  declarant(1);
+  payee(1, 1);
+  line(1, 1, {"A", 1, 1000, 150});
+  keys("||||1||");
+  backend_.probe([] { EXPECT_EQ(rt::rtrim(cells(23, 4, 70)), "¡ IMPRESORA NO PREPARADA !  [-] Salir / Otra tecla continua"); });
+  keys("-");
+  IMPRCERT();
+  EXPECT_FALSE(std::filesystem::exists(printed_path()));
 }
 
 }  // namespace
