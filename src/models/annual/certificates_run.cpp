@@ -168,7 +168,8 @@ bool CertificateOutput::alignment_test(int lines) {
 
 bool CertificateOutput::start(int lines, CertificatePage& page) {
   lines_ = lines;
-  if (!aligned_ && !listing_to_file()) {
+  // A printer of text (a page printer behind the print command) needs no alignment.
+  if (!aligned_ && !listing_to_file() && device().raw()) {
     if (!alignment_test(lines)) return false;
     aligned_ = true;
     return true;  // the page goes on under the test's lines

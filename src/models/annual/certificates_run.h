@@ -24,7 +24,8 @@ struct DeclarantCertificates {
 // Where the certificates go: the printer (the listings' print command), or, when the settings
 // send listings to a file, a text file shown in the viewer at the end.
 //
-// On the printer the first certificate of a run is preceded by the alignment test: the page
+// On a raw printer (continuous forms) the first certificate of a run is preceded by the
+// alignment test: the page
 // length (ESC "C" and one byte), the declarant's number at the top left and a "." at column 50
 // of the next line, handed to the printer at once, and "¿ CORRECTO ?" until the operator
 // answers "+". Every later page starts with the declarant's number alone.

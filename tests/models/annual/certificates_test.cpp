@@ -442,6 +442,20 @@ TEST_F(CertificatesTest, WithListingsToAFileTheCertificatesAreShownInTheViewer) 
   for (const std::string& text : lines) EXPECT_EQ(text.find('\x1B'), std::string::npos);
 }
 
+// A printer of text gets UTF-8 without control codes and no alignment test is asked.
+TEST_F(CertificatesTest, APrinterOfTextGetsThePagesWithoutAnAlignmentTest) {
+  rt::printer().set_raw(false);
+  declarant(1);
+  payee(1, 1);
+  line(1, 1, {"A", 1, 1000, 150});
+  keys("||||0|||");
+  IMPRCERT();
+  const std::string bytes = printed();
+  EXPECT_TRUE(bytes.starts_with("    1\r\n\r\n    1\r\n CERTIFICADO")) << bytes.substr(0, 40);
+  EXPECT_NE(bytes.find("Tesoro Público."), std::string::npos);  // UTF-8
+  EXPECT_EQ(bytes.find('\x1B'), std::string::npos);
+}
+
 // "-" while the printer is not ready leaves before anything is printed.
 TEST_F(CertificatesTest, APrinterNotReadyCanBeLeft) {
   rt::set_print_command(office_.root().string() + "/no-such-printer");
