@@ -14,10 +14,10 @@
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
+#include "shell/locking.h"
 #include "shell/prompts.h"
 #include "shell/range_prompt.h"
 #include "shell/screen_helpers.h"
-#include "shell/locking.h"
 #include "shell/table_set.h"
 #include "shell/text_view.h"
 

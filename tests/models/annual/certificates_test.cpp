@@ -9,6 +9,7 @@
 
 #include "listings/listing_fixture.h"
 #include "models/annual/certificates.h"
+#include "runtime/keys/keys.h"
 #include "runtime/printer/printer.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
@@ -454,6 +455,17 @@ TEST_F(CertificatesTest, APrinterOfTextGetsThePagesWithoutAnAlignmentTest) {
   EXPECT_TRUE(bytes.starts_with("    1\r\n\r\n    1\r\n CERTIFICADO")) << bytes.substr(0, 40);
   EXPECT_NE(bytes.find("Tesoro Público."), std::string::npos);  // UTF-8
   EXPECT_EQ(bytes.find('\x1B'), std::string::npos);
+}
+
+// Reversed payee limits are refused and asked again with the declarant limits; Esc leaves.
+TEST_F(CertificatesTest, ReversedPayeeLimitsAreRefused) {
+  keys("||5|1|");
+  backend_.probe([] { EXPECT_EQ(cells(19, 2, 22), "¡ LIMITES NO VALIDOS !"); });
+  press(rt::key::kEsc);
+  const int bells = backend_.bells();
+  IMPRCERT();
+  EXPECT_GT(backend_.bells(), bells);
+  EXPECT_EQ(areas().alias(4), "FRACC");
 }
 
 // "-" while the printer is not ready leaves before anything is printed.
