@@ -179,8 +179,9 @@ class CertificatesTest : public ListingTest {
   }
 };
 
-// Two key-A lines get the incapacity amounts once, as the summary declares them; a refund of an
-// earlier year shows its amount with the sign reversed; prizes go in their own boxes.
+// Two key-A lines get the incapacity amounts once, as the summary declares them; arrears of an
+// earlier year have their own row, and a refund shows its amount with the sign reversed; prizes
+// go in their own boxes.
 TEST_F(CertificatesTest, WorkIncomeAndPrizesFormAgreesWithTheSummary) {
   declarant(1);
   payee(1, 1, {{"ILTRETRI", rt::Value(300.0)}, {"ILTRETEN", rt::Value(30.0)}, {"ILTESPEC", rt::Value(10.0)}});
@@ -188,6 +189,7 @@ TEST_F(CertificatesTest, WorkIncomeAndPrizesFormAgreesWithTheSummary) {
   line(1, 1, {"A", 2, 500, 50, 20, 5});
   payee(1, 2);
   line(1, 2, {"A", 1, -100, 0, 0, 0, 0, 2021});
+  line(1, 2, {"A", 1, 400, 60, 0, 0, 0, 2020});
   payee(1, 3);
   line(1, 3, {"K", 1, 600, 120});
   print(IMPRCERT, '1');
@@ -200,6 +202,7 @@ TEST_F(CertificatesTest, WorkIncomeAndPrizesFormAgreesWithTheSummary) {
       page(with(form_heading("   2", 59, 66),
                 with(work_zeros, {{23, at(54, "0.00           0.00")},
                                   {25, at(40, "0.00          0.00           0.00")},
+                                  {36, at(41, "2020        60.00         400.00")},
                                   {43, at(56, "2021       100.00")}}))) +
       page(with(form_heading("   3", 59, 66),
                 {{52, at(52, "120.00         600.00")}, {54, at(40, "0.00          0.00           0.00")}}));
