@@ -50,11 +50,14 @@ class DeclarationNamesTest : public PickerTest {
     revised_ = false;
     line_added_ = false;
     keys_ = 0;
+    entered_.clear();
+    filled_ = false;
     backend_.probe([this] { answer(); });
   }
   // "+" at the first "¿ CORRECTO ?" of a screen and blank at the next; the annual summary
   // accumulated; a list's picker adds one line, then is left; any other question of the message
-  // row that offers "[-]" answered so; Enter on every field.
+  // row that offers "[-]" answered so; Enter on every field, and a field that refuses to be left
+  // blank is given "DE" (a member-state code, which a text field takes).
   void answer() {
     if (stopped_) return;
     if (++keys_ > 3000) throw std::runtime_error("the walk goes round in circles at " + rt::getlist().current_var());
@@ -70,7 +73,12 @@ class DeclarationNamesTest : public PickerTest {
       line_added_ = true;
     } else if (rt::getlist().current_picture().size() == 1 && message.find("[-]") != std::string::npos) {
       type("-");
+    } else if (var == entered_ && !filled_) {
+      type("DE");
+      filled_ = true;
     } else {
+      if (var != entered_) filled_ = false;
+      entered_ = var;
       press(rt::key::kEnter);
     }
     backend_.probe([this] { answer(); });
@@ -80,6 +88,8 @@ class DeclarationNamesTest : public PickerTest {
   bool revised_ = false;
   bool line_added_ = false;
   int keys_ = 0;
+  std::string entered_;  // the field Enter was last pressed on
+  bool filled_ = false;  // whether it was given a value since
 };
 
 TEST_F(DeclarationNamesTest, EveryDeclarationWalksOnDeclaredNamesAndTakesThemAway) {
