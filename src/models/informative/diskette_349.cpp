@@ -11,7 +11,6 @@
 #include "output/record_file.h"
 #include "runtime/form/picture.h"
 #include "runtime/printer/complete_file.h"
-#include "runtime/printer/printer.h"
 #include "runtime/screen/console.h"
 #include "runtime/system/exit.h"
 #include "runtime/system/paths.h"
@@ -96,7 +95,11 @@ std::string prepare_diskette(rt::Table& declarant) {
   std::error_code error;
   if (!fs::is_directory(drive, error)) return "LA UNIDAD A: (" + drive.string() + ") NO EXISTE";
   vars().set("MOPCION", "5");
-  std::string failure = write_to_drive(kCoverFile, [&declarant] { rt::printer().write(cover_record_349(declarant)); });
+  std::string failure = write_to_drive(kCoverFile, [&declarant] {
+    PrinterSink sink;
+    sink.write(cover_record_349(declarant));
+    sink.end_line();
+  });
   if (failure.empty()) {
     show_message("GRABANDO DATOS EN FICHERO -> " + rt::alltrim(kDeclarationFile));
     failure = write_to_drive(kDeclarationFile, [] { write_list_records(*record_file_349()); });
@@ -117,7 +120,6 @@ std::string prepare_diskette(rt::Table& declarant) {
 }  // namespace
 
 void F_DISCODEC() {
-  vars().set("MNUMEROING", "");
   vars().set("MCLASE", rt::cp("OPERACIONES INTRACOMUNITARIAS (349: DECLARACION)"));
   vars().set("MAREA", model_entry("349").area);
   const std::string quarterly_key = period_key(Period::Quarter);
@@ -145,7 +147,6 @@ void F_DISCODEC() {
       refuse(" ¡ DECLARACION INACABADA ! No se puede continuar ...");
       continue;
     }
-    show_declaration_period("349");
     screen().write(5, 43, "ESTADO DE IMPRESION : " + std::string(state == "-" ? "PENDIENTE" : "IMPRESA  "));
     show_warning_text();
     const bool go_on = ask_answer(rt::cp("¿ CONTINUAR ?  [ ]  [-] No / ¡ PREPARE IMPRESORA Y DISQUETE !"), "MCORRECTO",

@@ -182,7 +182,7 @@ std::string cover_record_349(const rt::Table& declarant) {
   std::string record = cover(declarant);
   if (record.size() != kCoverLength)
     throw std::logic_error("cover record of model 349: " + std::to_string(record.size()) + " characters");
-  return record + "\r\n";
+  return record;
 }
 
 }  // namespace taxelia

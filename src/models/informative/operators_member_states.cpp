@@ -34,6 +34,7 @@ bool F_PAISES(int action) {
   if (action == 2) return F_CIERCUAD();
   F_ABRECUAD(11, 1, 21, 78, rt::cp(" CLAVES DE PAISES COMUNITARIOS "));
   rt::Screen& screen = rt::console().screen();
+  screen.clear_region(19, 2, 19, 77);  // the window's lower frame gives its row to the last codes
   int row = 14;
   for (std::string_view line : kWindowLines) screen.write(row++, 4, rt::cp(line));
   return true;
