@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/keys/keys.h"
+#include "runtime/table/table.h"
+#include "support/scenario.h"
+#include "support/scenario_tables.h"
+
+namespace taxelia::testing {
+namespace {
+
+using rt::key::kEnter;
+using rt::key::kPgDn;
+
+// From the main menu: declarant 5, a monthly filer of the intra-community operators' return
+// (VAT letter F), adds its first operator, sees the summary by key and finishes the return of
+// its month.
+TEST(IntraCommunityOperators, AMonthlyFilerFromTheDeclarationMenuThroughTheSummary) {
+  Scenario s;
+  s.press(kEnter).type("-+");  // a first start makes the edition's tables live
+  ASSERT_EQ(s.run(), 0);
+  add_record(s.folder(), "LIQEMPRE", [](rt::Table& t) {
+    t.put("NUMERO", 5);
+    t.put("NIF", "B12345674");
+    t.put("NOMBRE", "TALLERES PEREZ SL");
+    t.put("IVA", "AF");
+    t.put("CARACTER", "  ");
+  });
+  s.press(kEnter).type("15").press(kEnter).type("8");
+  s.then([] { EXPECT_EQ(Scenario::cells(3, 2, 76), "1.8.- OPERACIONES INTRACOMUNITARIAS (349 : DECLARACION )     PERIODO : 01/22"); });
+  s.type("+").press(kEnter);  // a new operator, number 1
+  s.type("GR");               // not a member-state code
+  s.then([] { EXPECT_EQ(Scenario::cells(6, 10, 2), "GR"); });
+  s.type("\b\bEL").type("094012345").press(kEnter).type("ATHENS SHIPPING").press(kEnter);
+  s.type("1500.5").press(kEnter).press(kEnter).type("200").press(kEnter).press(kPgDn).press(kPgDn);
+  s.then([] { EXPECT_EQ(Scenario::cells(23, 4, 12), "¿ CORRECTO ?"); });
+  s.press(kEnter).type("-");  // saved; the list left
+  s.then([] {
+    EXPECT_EQ(Scenario::cells(8, 11, 61), "A) ADQUISICIONES  BIENES. .                  1       1,500.50");
+    EXPECT_EQ(Scenario::cells(10, 11, 61), "E) ENTREGAS BIENES. . . . .                  1         200.00");
+    EXPECT_EQ(Scenario::cells(13, 38, 34), "  1:  1 a 1       2       1,700.50");
+  });
+  s.type("-").type("+").type("-");  // not shown; finished, left pending
+  EXPECT_EQ(s.run(), std::nullopt);
+
+  rt::Table operators(s.folder() / "LIQOPERA.DBF");
+  EXPECT_EQ(operators.get("PAIS").text(), "EL");
+  EXPECT_EQ(operators.get("VENTAS").number(), 200);
+  rt::Table declarations(s.folder() / "LIQIVA.DBF");
+  EXPECT_EQ(declarations.get("PERIODO").text() + declarations.get("MODELO").text(), "2201349");
+  EXPECT_EQ(declarations.get("ESTADO").text(), "- ");
+}
+
+}  // namespace
+}  // namespace taxelia::testing
