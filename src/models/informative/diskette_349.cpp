@@ -62,11 +62,6 @@ std::string validation_line() {
   return "if exist A:CE2022 VS349 /E:A:CE2022 /R:\\TAXEL22\\349ERROR." + declarant_number_3() + " /A:A:CARATULA";
 }
 
-// Writes one file of the diskette; "" when it is complete under its name, otherwise why not.
-std::string write_to_drive(std::string_view name, const std::function<void()>& body) {
-  return write_record_file(name, {}, body);
-}
-
 // The batch list table of the diskette emptied, given the validation line, and written as the
 // command file of the working folder; "" when written, otherwise why not.
 std::string write_command_file() {
@@ -95,14 +90,14 @@ std::string prepare_diskette(rt::Table& declarant) {
   std::error_code error;
   if (!fs::is_directory(drive, error)) return "LA UNIDAD A: (" + drive.string() + ") NO EXISTE";
   vars().set("MOPCION", "5");
-  std::string failure = write_to_drive(kCoverFile, [&declarant] {
+  std::string failure = write_record_file(kCoverFile, {}, [&declarant] {
     PrinterSink sink;
     sink.write(cover_record_349(declarant));
     sink.end_line();
   });
   if (failure.empty()) {
     show_message("GRABANDO DATOS EN FICHERO -> " + rt::alltrim(kDeclarationFile));
-    failure = write_to_drive(kDeclarationFile, [] { write_list_records(*record_file_349()); });
+    failure = write_record_file(kDeclarationFile, {}, [] { write_list_records(*record_file_349()); });
   }
   if (failure.empty()) failure = write_command_file();
   if (!failure.empty()) {

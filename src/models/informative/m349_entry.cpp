@@ -1,5 +1,7 @@
 // The entry of the intra-community operators: the list of a declarant's operators, the
 // operator's screen, and the summary by key with its sheets.
+#include <memory>
+
 #include "declarants/entry_fields.h"
 #include "models/informative/m349.h"
 #include "models/informative/operators_keys.h"
@@ -26,45 +28,44 @@ constexpr const char* kCount = "9,999";
 constexpr int kBaseCol = 24;
 constexpr int kSecondCol = 39;
 
-// The country window opened by the member-state code, closed once a code is accepted or the
-// group ends.
-bool g_window_open = false;
-
-void close_country_window() {
-  if (!g_window_open) return;
-  F_PAISES(2);
-  g_window_open = false;
-}
-
-// Entering the code: the window, and, for an operator whose code is still blank as the group
+// The country window, open from the moment the member-state code is entered until a code is
+// accepted or the group ends; and, for an operator whose code is still blank as the group
 // starts, PgDn and PgUp only ring the bell, so that the group cannot be left half-filled.
-bool enter_country() {
-  if (!g_window_open) {
-    const bool blank = rt::is_blank(vars().text("MOPERAPAI"));
-    F_PAISES(1);
-    g_window_open = true;
-    if (blank) {
-      bind_key(rt::key::kPgDn, F_SETMENU);
-      bind_key(rt::key::kPgUp, F_SETMENU);
+class CountryWindow {
+ public:
+  bool enter() {
+    if (!open_) {
+      const bool blank = rt::is_blank(vars().text("MOPERAPAI"));
+      F_PAISES(1);
+      open_ = true;
+      if (blank) {
+        bind_key(rt::key::kPgDn, F_SETMENU);
+        bind_key(rt::key::kPgUp, F_SETMENU);
+      }
     }
+    return F_WHEN(3, rt::cp(". País Comunitario"));
   }
-  return F_WHEN(3, rt::cp(". País Comunitario"));
-}
-
-bool country_accepted() {
-  if (!is_member_state(vars().text("MOPERAPAI"))) {
-    alert();
-    return false;
+  bool accepted() {
+    if (!is_member_state(vars().text("MOPERAPAI"))) {
+      alert();
+      return false;
+    }
+    close();
+    return true;
   }
-  close_country_window();
-  return true;
-}
+  void end() {
+    close();
+    unbind_key(rt::key::kPgDn);
+    unbind_key(rt::key::kPgUp);
+  }
 
-void end_identification() {
-  close_country_window();
-  unbind_key(rt::key::kPgDn);
-  unbind_key(rt::key::kPgUp);
-}
+ private:
+  void close() {
+    if (open_) F_PAISES(2);
+    open_ = false;
+  }
+  bool open_ = false;
+};
 
 Condition filled(const char* var) {
   return [var] {
@@ -75,10 +76,11 @@ Condition filled(const char* var) {
 }
 
 FieldGroup identification() {
-  FieldGroup group{{6, 10, "MOPERAPAI", "!!", enter_country, country_accepted},
+  const auto window = std::make_shared<CountryWindow>();
+  FieldGroup group{{6, 10, "MOPERAPAI", "!!", [window] { return window->enter(); }, [window] { return window->accepted(); }},
                    {6, 14, "MOPERANIF", std::string(12, '!'), [] { return F_WHEN(3, ". N.I.F."); }, filled("MOPERANIF")},
                    {6, 28, "MOPERANOM", std::string(35, '!'), [] { return F_WHEN(3, ""); }, filled("MOPERANOM")}};
-  group.after = end_identification;
+  group.after = [window] { window->end(); };
   return group;
 }
 
