@@ -4,6 +4,7 @@
 
 #include "runtime/keys/keys.h"
 #include "runtime/table/table.h"
+#include "support/file_bytes.h"
 #include "support/scenario.h"
 #include "support/scenario_tables.h"
 
@@ -14,9 +15,9 @@ using rt::key::kEnter;
 using rt::key::kPgDn;
 
 // From the main menu: declarant 5, a monthly filer of the intra-community operators' return
-// (VAT letter F), adds its first operator, sees the summary by key and finishes the return of
-// its month.
-TEST(IntraCommunityOperators, AMonthlyFilerFromTheDeclarationMenuThroughTheSummary) {
+// (VAT letter F), adds its first operator, sees the summary by key, finishes the return of its
+// month and has its internet file prepared at once.
+TEST(IntraCommunityOperators, AMonthlyFilerFromTheDeclarationMenuToItsInternetFile) {
   Scenario s;
   s.press(kEnter).type("-+");  // a first start makes the edition's tables live
   ASSERT_EQ(s.run(), 0);
@@ -41,15 +42,22 @@ TEST(IntraCommunityOperators, AMonthlyFilerFromTheDeclarationMenuThroughTheSumma
     EXPECT_EQ(Scenario::cells(10, 11, 61), "E) ENTREGAS BIENES. . . . .                  1         200.00");
     EXPECT_EQ(Scenario::cells(13, 38, 34), "  1:  1 a 1       2       1,700.50");
   });
-  s.type("-").type("+").type("-");  // not shown; finished, left pending
+  s.type("-").type("+").type("P").press(kEnter).type("+");  // not shown; finished, prepared, marked
+  s.type("-").type("-");
   EXPECT_EQ(s.run(), std::nullopt);
+
+  const std::string file = testing_support::file_bytes(s.root() / "AEAT" / "349" / "3492201.005");
+  ASSERT_EQ(file.size(), 3u * 502);
+  EXPECT_EQ(file.substr(0, 58), "13492022B12345674TALLERES PEREZ SL" + std::string(23, ' ') + "T");
+  EXPECT_EQ(file.substr(135, 50), "01000000002000000000170050000000000000000000000000");
+  EXPECT_EQ(file.substr(502 + 75, 71), "EL094012345      ATHENS SHIPPING" + std::string(25, ' ') + "A0000000150050");
 
   rt::Table operators(s.folder() / "LIQOPERA.DBF");
   EXPECT_EQ(operators.get("PAIS").text(), "EL");
   EXPECT_EQ(operators.get("VENTAS").number(), 200);
   rt::Table declarations(s.folder() / "LIQIVA.DBF");
   EXPECT_EQ(declarations.get("PERIODO").text() + declarations.get("MODELO").text(), "2201349");
-  EXPECT_EQ(declarations.get("ESTADO").text(), "- ");
+  EXPECT_EQ(declarations.get("ESTADO").text(), "+ ");
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ std::string prepare_diskette(rt::Table& declarant) {
   });
   if (failure.empty()) {
     show_message("GRABANDO DATOS EN FICHERO -> " + rt::alltrim(kDeclarationFile));
-    failure = write_record_file(kDeclarationFile, {}, [] { write_list_records(*record_file_349()); });
+    failure = write_record_file(kDeclarationFile, {}, [] { write_declaration_body(model_entry("349")); });
   }
   if (failure.empty()) failure = write_command_file();
   if (!failure.empty()) {

@@ -21,6 +21,9 @@ void VISUA349();
 // The record file: the declarant record, then the operation records of keys A, I, E, S and T
 // and the rectification records of the same keys, each key through all the operators.
 const ListFileLayout* record_file_349();
+// Before the file is written: MPERIODO the period the declarant current in area 2 files by, its
+// month when its VAT letters make it a monthly filer.
+void set_filing_period_349();
 // The cover record that goes with the diskette (151 characters; its file ends it with CR LF) for a declarant
 // (MPERIODO and MFECHA set).
 std::string cover_record_349(const rt::Table& declarant);

@@ -10,6 +10,7 @@
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
+#include "shell/table_set.h"
 #include "shell/tax_id_rules.h"
 
 namespace taxelia {
@@ -176,6 +177,11 @@ std::string cover(const rt::Table& d) {
 const ListFileLayout* record_file_349() {
   static const ListFileLayout layout = layout_349();
   return &layout;
+}
+
+void set_filing_period_349() {
+  const rt::Table& declarant = *areas().table(kDeclarantArea);
+  rt::globals().set("MPERIODO", period_key(filing_period(model_entry("349"), text_of(declarant, "IVA"))));
 }
 
 std::string cover_record_349(const rt::Table& declarant) {

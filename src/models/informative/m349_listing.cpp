@@ -4,6 +4,7 @@
 #include <string>
 
 #include "listings/listing_output.h"
+#include "listings/summary_sheets.h"
 #include "models/informative/m349.h"
 #include "models/informative/operators_keys.h"
 #include "runtime/form/picture.h"
@@ -110,47 +111,22 @@ void summary(Pages& pages, const OperatorTotals& totals) {
   }
 }
 
-// The entries of one part of the form on its sheets: each sheet closed with its sum when full
-// and, partly filled, at the end of the part.
-class SheetsOfPart {
- public:
-  SheetsOfPart(Pages& pages, int per_sheet, int first_sheet, int total_sheets)
-      : pages_(pages), per_sheet_(per_sheet), sheet_(first_sheet), total_(total_sheets) {}
-  void add(double value) {
-    sum_ = rt::round_half_away(sum_ + value, 2);
-    if (++on_sheet_ == per_sheet_) close();
-  }
-  void finish() {
-    if (on_sheet_ > 0) close();
-  }
-
- private:
-  void close() {
-    pages_.at(1, 89, std::string(13, '-'));
-    pages_.at(1, 70, "SUMAS HOJA " + in3(sheet_) + "/" + std::to_string(total_));
-    pages_.at(0, 89, amount(sum_));
-    pages_.at(1, kLeft, std::string(92, '-'));
-    ++sheet_;
-    on_sheet_ = 0;
-    sum_ = 0;
-  }
-  Pages& pages_;
-  int per_sheet_;
-  int sheet_;
-  int total_;
-  int on_sheet_ = 0;
-  double sum_ = 0;
-};
-
+// Each entry on the interior sheets: operations run on in sheets of 15, rectifications start
+// their own sheets of 10; a sheet closes with its sum when full and, partly filled, at the end
+// of its part.
 void detail(Pages& pages, rt::Table& lines, const OperatorTotals& totals) {
   const int declarant = static_cast<int>(vars().number("MNUMERO"));
   const int total = totals.operation_sheets() + totals.rectification_sheets();
-  SheetsOfPart operations(pages, kOperationsPerSheet, 1, total);
-  SheetsOfPart rectifications(pages, kRectificationsPerSheet, totals.operation_sheets() + 1, total);
+  SheetRun sheets(kOperationsPerSheet, 1, [&pages, total](int sheet, std::span<const double> sums) {
+    pages.at(1, 89, std::string(13, '-'));
+    pages.at(1, 70, "SUMAS HOJA " + in3(sheet) + "/" + std::to_string(total));
+    pages.at(0, 89, amount(sums[0]));
+    pages.at(1, kLeft, std::string(92, '-'));
+  });
   pages.at(1, 0, "");
   for (std::size_t p = 0; p < kOperatorKeys; ++p) {
     const OperatorKey& key = kOperatorKeyTable[p];
-    SheetsOfPart& sheets = is_rectification(p) ? rectifications : operations;
+    if (p == kOperationKeys) sheets.restart(kRectificationsPerSheet);
     if (!seek_first_operator(lines, declarant)) break;
     for (; within_declarant(lines, declarant); lines.skip()) {
       if (!has_entry(lines, p)) continue;
@@ -161,10 +137,10 @@ void detail(Pages& pages, rt::Table& lines, const OperatorTotals& totals) {
         line += "  " + lines.get(key.year).text() + " " + lines.get(key.period).text() + "  " +
                 amount(lines.number(key.earlier));
       pages.at(1, kLeft, line);
-      sheets.add(entry_amount(lines, p));
+      sheets.add({entry_amount(lines, p)});
     }
-    if (p + 1 == kOperationKeys || p + 1 == kOperatorKeys) sheets.finish();
   }
+  sheets.finish();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "models/informative/operators_keys.h"
 
+#include "listings/summary_sheets.h"
 #include "runtime/value/number.h"
 
 namespace taxelia {
@@ -18,8 +19,6 @@ const std::array<OperatorKey, kOperatorKeys> kOperatorKeyTable{{
 }};
 
 namespace {
-
-int sheets(int entries, int per_sheet) { return (entries + per_sheet - 1) / per_sheet; }
 
 template <class T>
 T sum(const std::array<T, kOperatorKeys>& values, std::size_t from, std::size_t to) {
@@ -49,8 +48,8 @@ double OperatorTotals::operations_amount() const {
 double OperatorTotals::rectifications_amount() const {
   return rt::round_half_away(sum(amount, kOperationKeys, kOperatorKeys), 2);
 }
-int OperatorTotals::operation_sheets() const { return sheets(operations(), kOperationsPerSheet); }
-int OperatorTotals::rectification_sheets() const { return sheets(rectifications(), kRectificationsPerSheet); }
+int OperatorTotals::operation_sheets() const { return sheets_for(operations(), kOperationsPerSheet); }
+int OperatorTotals::rectification_sheets() const { return sheets_for(rectifications(), kRectificationsPerSheet); }
 
 bool seek_first_operator(rt::Table& lines, int declarant) { return lines.seek(rt::Value(rt::str(declarant, 3))); }
 
