@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -23,6 +24,8 @@ using rt::key::kEnter;
 using testing_support::file_bytes;
 
 constexpr int kDeclarant = 7;
+const fs::path kLauncher =
+    fs::absolute(fs::path(__FILE__)).parent_path().parent_path().parent_path().parent_path() / "scripts" / "taxelia22";
 const std::string kLine = "if exist A:CE2022 VS349 /E:A:CE2022 /R:\\TAXEL22\\349ERROR.007 /A:A:CARATULA";
 
 class Diskette349Test : public PickerTest {
@@ -116,6 +119,33 @@ TEST_P(DisketteFiler, TheDisketteFilesAndTheValidationCommandThenExitCodeSix) {
 }
 INSTANTIATE_TEST_SUITE_P(QuarterlyAndMonthly, DisketteFiler,
                          ::testing::Values(std::pair{"A", "222T"}, std::pair{"F", "2205"}));
+
+// The launcher, started after the program ended with code 6 (a stand-in program ends once with
+// 6, then with 0), hands what the procedure wrote to the validator (a stand-in that logs how it
+// was called and what it found).
+TEST_F(Diskette349Test, TheLauncherRunsTheValidatorOnWhatWasWritten) {
+  an_operator();
+  declaration("222T", "- ");
+  pick_and_answer("|+");
+  ASSERT_EQ(run(), 6);
+
+  const fs::path root = office_.root();
+  const auto stand_in = [&root](const char* name, const std::string& body) {
+    std::ofstream(root / name) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(root / name, fs::perms::owner_all);
+    return (root / name).string();
+  };
+  const std::string program = stand_in("program", "[ -f " + (root / "ran").string() + " ] && exit 0\ntouch " +
+                                                      (root / "ran").string() + "\nexit 6");
+  const std::string validator =
+      stand_in("validator", "echo \"$*\" > " + (root / "log").string() + "\nwc -c < \"${1#/E:}\" >> " + (root / "log").string());
+  const std::string command = "cd " + root.string() + " && env TAXELIA_PROGRAM=" + program + " TAXELIA_VALIDATOR=" +
+                              validator + " TAXELIA_DRIVE_A= " + kLauncher.string() + " --data TAXEL22 </dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string r = root.string();
+  EXPECT_EQ(file_bytes(root / "log"), "/E:" + r + "/DISKETTE/CE2022 /R:" + r + "/TAXEL22/349ERROR.007 /A:" + r +
+                                          "/DISKETTE/CARATULA\n1004\n");
+}
 
 // A drive that is not there or is not a folder: said with the reason, nothing marked, no
 // command file, no exit; the picker comes back.
