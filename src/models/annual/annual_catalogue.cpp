@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/annual/annual.h"
+#include "models/annual/payees.h"
 
 namespace taxelia {
 
@@ -19,7 +20,10 @@ std::span<const ModelEntry> annual_models() {
        .obligation = {LetterField::Retencion, "AB", Match::AnyLetter, true},
        .panel = LetterRule{LetterField::Retencion, "AB", Match::AnyLetter, true},
        .panel_order = 10,
-       .outputs = {.internet = true, .import_file = true}},
+       .outputs = {.internet = true, .import_file = true},
+       .entry = payees::M190,
+       .declaration = payees::declaration_190,
+       .record_file = payees::record_file_190},
       // Annual, but filed with the key of the quarter it is filed in.
       {.code = "180",
        .caption = "RETENCIONES ARRENDAMIENTO (180: RESUMEN ANUAL)",
