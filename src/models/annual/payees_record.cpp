@@ -107,9 +107,14 @@ std::vector<Piece> declarant_record() {
 // each payee's sick leave (worked out as the walk of the first key starts).
 struct LineReading {
   SickLeaveLines carriers;
-  PerRecord<bool> payee_found{[](const RecordContext& c) {
+  int current_payee = -1;  // the payee PERCE stands on; -1 when unknown
+  PerRecord<bool> payee_found{[this](const RecordContext& c) {
+    const int number = static_cast<int>(c.declaration.number("NUMPERCE"));
+    if (number == current_payee) return true;
     rt::Table& payees = *areas().find("PERCE");
-    return payees.seek(rt::Value(payee_key(declarant(), static_cast<int>(c.declaration.number("NUMPERCE")))));
+    const bool found = payees.seek(rt::Value(payee_key(declarant(), number)));
+    current_payee = found ? number : -1;
+    return found;
   }};
 
   const rt::Table& payee(const RecordContext& c) {
@@ -230,7 +235,10 @@ ListFileLayout layout_190() {
     Walk walk{.alias = "RETRI",
               .from = [reading, first = key == kKeys.front()](const RecordContext&) {
                 // The walk of the first key works out which lines carry the sick leave.
-                if (first) reading->carriers = sick_leave_lines(*areas().find("RETRI"), declarant());
+                if (first) {
+                  reading->carriers = sick_leave_lines(*areas().find("RETRI"), declarant());
+                  reading->current_payee = -1;
+                }
                 return declarant_key(declarant());
               },
               .within = [](const rt::Table& line) { return line.number("NUMEMPRE") == declarant(); },

@@ -53,6 +53,7 @@ std::string payee_key(int declarant, int payee) { return rt::str(declarant, 3) +
 SickLeaveLines sick_leave_lines(rt::Table& lines, int declarant) {
   SickLeaveLines found;
   std::map<int, bool> on_key_a;
+  const rt::ReadAhead ahead(lines);
   if (!lines.seek(rt::Value(declarant_key(declarant)))) return found;
   for (; !lines.eof() && lines.number("NUMEMPRE") == declarant; lines.skip()) {
     const std::string key = lines.get("CLAVE").text();
@@ -94,6 +95,7 @@ double KeyTotals::total_withholdings() const {
 KeyTotals key_totals(rt::Table& payees, rt::Table& lines, int declarant) {
   KeyTotals totals;
   const SickLeaveLines carriers = sick_leave_lines(lines, declarant);
+  const rt::ReadAhead ahead(lines);
   if (!lines.seek(rt::Value(declarant_key(declarant)))) return totals;
   for (; !lines.eof() && lines.number("NUMEMPRE") == declarant; lines.skip()) {
     const std::size_t p = key_position(lines.get("CLAVE").text());
