@@ -7,6 +7,7 @@
 #include "runtime/memfile/memfile.h"
 #include "runtime/table/table.h"
 #include "runtime/value/variables.h"
+#include "support/file_bytes.h"
 #include "support/scenario.h"
 #include "support/scenario_tables.h"
 
@@ -19,7 +20,7 @@ using rt::key::kPgDn;
 
 // From the main menu in December: declarant 5, with withholdings on employees, leaves its
 // quarterly 111 and records a payee with one key-A line and sick leave; the summary shows the
-// totals by key and its sheet, and is finished.
+// totals by key and its sheet, is finished and prepared at once as the year's internet file.
 TEST(PayeesSummary, APayeeRecordedThenTheSummaryFinished) {
   Scenario s;
   rt::Variables settings = settings_template();
@@ -56,7 +57,7 @@ TEST(PayeesSummary, APayeeRecordedThenTheSummaryFinished) {
   });
   s.press(kEnter);          // no replaced return
   s.type("-");              // no control listing
-  s.type("+").type("-");    // finished, left pending
+  s.type("+").type("P").press(kEnter).type("+");  // finished, prepared, marked printed
   s.type("-").type("-");    // the declaration menu, the declarant picker
   EXPECT_EQ(s.run(), std::nullopt);
 
@@ -72,7 +73,13 @@ TEST(PayeesSummary, APayeeRecordedThenTheSummaryFinished) {
   EXPECT_EQ(lines.get("CLAVE").text(), "A");
   EXPECT_EQ(lines.get("RETRIBUCI").number(), 20000);
   rt::Table declarants(s.folder() / "LIQEMPRE.DBF");
-  EXPECT_EQ(declarants.get("ESTADO").text(), "- ");
+  EXPECT_EQ(declarants.get("ESTADO").text(), "+ ");
+
+  const std::string bytes = testing_support::file_bytes(s.root() / "AEAT" / "190" / "1902022.005");
+  ASSERT_EQ(bytes.size(), 2u * 502);
+  EXPECT_EQ(bytes.substr(0, 17), "11902022B12345674");
+  EXPECT_EQ(bytes.substr(135, 40), "000000001" " 000000002050000" "000000000305000");  // sick leave once
+  EXPECT_EQ(bytes.substr(502, 43), "21902022B1234567412345678Z         GARCIA LO");
 }
 
 }  // namespace

@@ -20,10 +20,11 @@ std::span<const ModelEntry> annual_models() {
        .obligation = {LetterField::Retencion, "AB", Match::AnyLetter, true},
        .panel = LetterRule{LetterField::Retencion, "AB", Match::AnyLetter, true},
        .panel_order = 10,
-       .outputs = {.internet = true, .import_file = true},
+       .outputs = {.internet = true, .import_file = true, .before_list_file = payees::I190C},
        .entry = payees::M190,
        .declaration = payees::declaration_190,
-       .record_file = payees::record_file_190},
+       .record_file = payees::record_file_190,
+       .hooks = {.sheets = payees::interior_sheets_190, .sheet_counts = payees::sheet_counts_190}},
       // Annual, but filed with the key of the quarter it is filed in.
       {.code = "180",
        .caption = "RETENCIONES ARRENDAMIENTO (180: RESUMEN ANUAL)",

@@ -4,6 +4,7 @@
 // the viewer. Payee numbers take four digits (they run to 9998).
 #include "edition/edition.h"
 #include "listings/listing_output.h"
+#include "listings/summary_sheets.h"
 #include "models/annual/payees.h"
 #include "runtime/form/picture.h"
 #include "runtime/printer/printer.h"
@@ -180,7 +181,7 @@ class Listing {
                amount(payees_.number("ANUALI"), kFamilyPicture) + " Pla: " + amount(payees_.number("PLANES"), kFamilyPicture));
   }
 
-  void income_line(char key, const SickLeaveLines& carriers) {
+  void income_line(char key, const SickLeaveLines& carriers, SheetRun& sheets) {
     const int subkey = static_cast<int>(lines_.number("SUBCLAVE"));
     const int number = static_cast<int>(lines_.number("NUMPERCE"));
     payees_.seek(rt::Value(payee_key(declarant(), number)));
@@ -199,34 +200,31 @@ class Listing {
         .at(130, count(lines_.number("CEUTA"), 1));
     put(first);
     family_lines(key, subkey, ilt);
-    sheet_payments_ += lines_.number("RETRIBUCI") + lines_.number("ESPECIE");
-    sheet_withholdings_ += lines_.number("RETENCION") + lines_.number("INGRESO");
-    if (++in_sheet_ == kLinesPerSheet) close_sheet();
+    // The sheet sums leave the sick leave out.
+    sheets.add({lines_.number("RETRIBUCI") + lines_.number("ESPECIE"), lines_.number("RETENCION") + lines_.number("INGRESO")});
   }
 
-  void close_sheet() {
-    ++sheet_;
+  void close_sheet(int sheet, std::span<const double> sums) {
     put(kLinePaymentsCol, "---------- ----------");
     put(Line()
-            .at(kSheetLabelCol, "SUMAS HOJA " + count(sheet_, 3) + "/" + std::to_string(sheets_))
-            .at(kSheetPaymentsCol, amount(rt::round_half_away(sheet_payments_, 2), kSheetPicture))
-            .at(kSheetWithholdingsCol, amount(rt::round_half_away(sheet_withholdings_, 2), kSheetPicture)));
+            .at(kSheetLabelCol, "SUMAS HOJA " + count(sheet, 3) + "/" + std::to_string(sheets_))
+            .at(kSheetPaymentsCol, amount(rt::round_half_away(sums[0], 2), kSheetPicture))
+            .at(kSheetWithholdingsCol, amount(rt::round_half_away(sums[1], 2), kSheetPicture)));
     put(0, std::string(132, '-'));
-    in_sheet_ = 0;
-    sheet_payments_ = sheet_withholdings_ = 0;
   }
 
   void detail() {
+    SheetRun sheets(kLinesPerSheet, 2, [this](int sheet, std::span<const double> sums) { close_sheet(sheet, sums); });
     const SickLeaveLines carriers = sick_leave_lines(lines_, declarant());
     for (const char key : kKeys) {
-      if (!lines_.seek(rt::Value(declarant_key(declarant())))) return;
+      if (!lines_.seek(rt::Value(declarant_key(declarant())))) break;
       for (; !lines_.eof() && lines_.number("NUMEMPRE") == declarant(); lines_.skip()) {
         if (rt::alltrim(lines_.get("CLAVE").text()) != std::string(1, key)) continue;
         break_page_if_full();
-        income_line(key, carriers);
+        income_line(key, carriers, sheets);
       }
     }
-    if (in_sheet_ > 0) close_sheet();
+    sheets.finish();
   }
 
   const rt::Table& company_;
@@ -236,8 +234,7 @@ class Listing {
   bool printer_;
   int lines_on_page_ = 0;
   int page_ = 1;
-  int sheets_ = 0, sheet_ = 0, in_sheet_ = 0;
-  double sheet_payments_ = 0, sheet_withholdings_ = 0;
+  int sheets_ = 0;
 };
 
 }  // namespace

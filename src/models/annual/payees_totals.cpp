@@ -1,5 +1,6 @@
 #include <array>
 
+#include "listings/summary_sheets.h"
 #include "models/annual/payees.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
@@ -117,7 +118,7 @@ KeyTotals key_totals(rt::Table& payees, rt::Table& lines, int declarant) {
   return totals;
 }
 
-int sheets_of(int lines) { return (lines + kLinesPerSheet - 1) / kLinesPerSheet; }
+int sheets_of(int lines) { return sheets_for(lines, kLinesPerSheet); }
 
 std::vector<FiledReturn> filed_returns(rt::Table& declarations, int declarant) {
   std::vector<FiledReturn> found;
