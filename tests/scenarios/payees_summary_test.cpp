@@ -79,7 +79,7 @@ TEST(PayeesSummary, APayeeRecordedThenTheSummaryFinished) {
   ASSERT_EQ(bytes.size(), 2u * 502);
   EXPECT_EQ(bytes.substr(0, 17), "11902022B12345674");
   EXPECT_EQ(bytes.substr(135, 40), "000000001" " 000000002050000" "000000000305000");  // sick leave once
-  EXPECT_EQ(bytes.substr(502, 43), "21902022B1234567412345678Z         GARCIA LO");
+  EXPECT_EQ(bytes.substr(502, 51), "21902022B12345674" "12345678Z" "         " "GARCIA LOPEZ ANA");
 }
 
 }  // namespace
