@@ -4,6 +4,7 @@
 
 #include "models/annual/payees.h"
 #include "models/annual/payees_fixture.h"
+#include "runtime/text/cp850.h"
 
 namespace taxelia::testing {
 namespace {
@@ -63,6 +64,11 @@ TEST_F(PayeesTotalsTest, InteriorSheetsHoldFourLines) {
   EXPECT_EQ(t.lines[at('A')], 3);
   EXPECT_EQ(t.lines[at('G')], 3);
   EXPECT_EQ(payees::sheets_of(t.total_lines()), 3);
+  // As a batch counts them, and shows them on the message row.
+  EXPECT_EQ(payees::interior_sheets_190(), std::vector<int>{3});
+  const std::vector<int> sheets{12};
+  EXPECT_EQ(rt::to_utf8(payees::sheet_counts_190(4, sheets)),
+            "  Carátulas para imprimir entre límites =   4; Hojas Interiores =  12");
 }
 
 TEST_F(PayeesTotalsTest, TheReconciliationTakesEveryReturn111OfTheDeclarantWithItsForestGains) {
