@@ -79,5 +79,24 @@ TEST_F(PayeesListingTest, LinesByKeyInSheetsOfFourWithFourDigitPayees) {
   EXPECT_EQ(viewed(), "VISUA190.TXT\n");
 }
 
+// On the printer: condensed print, and a page that reaches its length less twelve lines before
+// a detail line goes on on the next, with its page number and the declarant.
+TEST_F(PayeesListingTest, ThePrinterBreaksPagesBeforeADetailLine) {
+  rt::printer().set_raw(true);
+  vars().set("MMEMIMPWIN", "-");
+  vars().set("MLONG", 30);  // a break once 18 lines are used: the second key-G line starts page 2
+  payee(1);
+  for (int n = 0; n < 3; ++n) line(1, "G", 1, 10);
+  payees::VISUA190();
+  const std::string printed = this->printed();
+  EXPECT_EQ(printed.substr(0, 3), "\x1B" "C\x1E");  // the page length
+  EXPECT_NE(printed.find('\x0F'), std::string::npos);  // condensed
+  const std::size_t go_on = printed.find(rt::cp("Continúa"));
+  ASSERT_NE(go_on, std::string::npos);
+  EXPECT_EQ(printed.find(rt::cp("Continúa"), go_on + 1), std::string::npos);  // one break
+  EXPECT_NE(printed.find(rt::cp("Página : 02"), go_on), std::string::npos);
+  EXPECT_NE(printed.find(rt::cp("Continuación"), go_on), std::string::npos);
+}
+
 }  // namespace
 }  // namespace taxelia::testing
