@@ -26,11 +26,11 @@ constexpr int kEditionFullYear = 2000 + (kEditionYear[0] - '0') * 10 + (kEdition
 int row_of(int n) { return kFirstRow + n - 1; }
 
 // The lists of a line, and the fields of the lines' table they hold.
-struct LineList {
+struct LineField {
   const char* list;
   const char* field;
 };
-constexpr std::array<LineList, 9> kLineFields{{{"A_CLAV", "CLAVE"},
+constexpr std::array<LineField, 9> kLineFields{{{"A_CLAV", "CLAVE"},
                                                {"A_SUBC", "SUBCLAVE"},
                                                {"A_RETR", "RETRIBUCI"},
                                                {"A_RETE", "RETENCION"},
@@ -153,7 +153,7 @@ int read_key(int n) {
 }
 
 void clear_line(int n) {
-  for (const LineList& f : kLineFields)
+  for (const LineField& f : kLineFields)
     if (std::string_view(f.list) != "A_CLAV") vars().set(element(f.list, n), 0);
   screen().clear_region(row_of(n), kKeyCol, row_of(n), 78);
 }
@@ -245,7 +245,7 @@ char line_key(int n) {
 void load_income_lines(rt::Table& lines, bool existing_payee) {
   vars().declare("A_REGI", rt::Value(rt::List(kLinesPerPayee, rt::Value(0))));
   vars().declare("A_CLAV", rt::Value(rt::List(kLinesPerPayee, rt::Value(" "))));
-  for (const LineList& f : kLineFields)
+  for (const LineField& f : kLineFields)
     if (std::string_view(f.list) != "A_CLAV") vars().declare(f.list, rt::Value(rt::List(kLinesPerPayee, rt::Value(0))));
   if (!existing_payee) return;
   const rt::Value key(vars().text("MAMBITO"));
@@ -254,7 +254,7 @@ void load_income_lines(rt::Table& lines, bool existing_payee) {
   for (int n = 1; n <= kLinesPerPayee && !lines.eof(); ++n, lines.skip()) {
     if (payee_key(static_cast<int>(lines.number("NUMEMPRE")), static_cast<int>(lines.number("NUMPERCE"))) != wanted) break;
     vars().set(element("A_REGI", n), static_cast<double>(lines.recno()));
-    for (const LineList& f : kLineFields) vars().set(element(f.list, n), lines.get(f.field));
+    for (const LineField& f : kLineFields) vars().set(element(f.list, n), lines.get(f.field));
   }
 }
 
@@ -279,7 +279,7 @@ std::string save_income_lines(rt::Table& lines, int declarant) {
       lines.go_to(recno);
       RECLOCK(0);
     }
-    for (const LineList& f : kLineFields) lines.put(f.field, vars().get(element(f.list, n)));
+    for (const LineField& f : kLineFields) lines.put(f.field, vars().get(element(f.list, n)));
     if (key == ' ')
       lines.delete_record();
     else if (keys.find(key) == std::string::npos)
