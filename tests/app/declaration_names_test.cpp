@@ -55,8 +55,8 @@ class DeclarationNamesTest : public PickerTest {
   }
   // "+" at the first "¿ CORRECTO ?" of a screen and blank at the next; the annual summary
   // accumulated; a list's picker adds one line, then is left; any other question of the message
-  // row that offers "[-]" answered so; a blank required field given a number (which a tax
-  // identifier's check completes); Enter on every field.
+  // row that offers "[-]" answered so; a required field still blank filled (a valid tax
+  // identifier in a tax identifier's); Enter on every field.
   void answer() {
     if (stopped_) return;
     if (++keys_ > 3000) throw std::runtime_error("the walk goes round in circles at " + rt::getlist().current_var());
@@ -72,9 +72,8 @@ class DeclarationNamesTest : public PickerTest {
       line_added_ = true;
     } else if (rt::getlist().current_picture().size() == 1 && message.find("[-]") != std::string::npos) {
       type("-");
-    } else if (message.find("Dato obligatorio") != std::string::npos && vars().get(var).is_text() &&
-               rt::is_blank(vars().text(var))) {
-      type("12345678");
+    } else if (cells(23, 4, 16) == "Dato obligatorio" && rt::is_blank(vars().text(var))) {
+      type(var.find("NIF") != std::string::npos ? "12345678Z" : "X");
       press(rt::key::kEnter);
     } else {
       press(rt::key::kEnter);
