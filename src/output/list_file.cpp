@@ -27,7 +27,10 @@ rt::Table& walked_table(const ListFileLayout& layout, const Walk& walk) {
 void render_details(const ListFileLayout& layout, const DetailRecord& detail, const RecordContext& context,
                     Tally& tally, std::vector<std::string>& records) {
   rt::Table& lines = walked_table(layout, detail.walk);
-  if (!lines.seek(rt::Value(detail.walk.from(context)))) return;
+  const std::string from = detail.walk.from(context);
+  // A walk reads its lines one after another: in blocks, not a read each.
+  const rt::ReadAhead ahead(lines);
+  if (!lines.seek(rt::Value(from))) return;
   for (; !lines.eof() && detail.walk.within(lines); lines.skip()) {
     if (detail.walk.filter && !detail.walk.filter(lines)) continue;
     const RecordContext written{lines, context.declarant, context.option};
