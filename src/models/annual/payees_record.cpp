@@ -230,21 +230,20 @@ ListFileLayout layout_190() {
          const SickLeave ilt = reading->sick_leave(c);
          return c.declaration.number("RETENCION") + c.declaration.number("INGRESO") + ilt.withheld + ilt.on_account;
        }}};
-  ListFileLayout layout{.model = "190", .declarant = declarant_record(), .details = {}};
-  for (const char key : kKeys) {
-    Walk walk{.alias = "RETRI",
-              .from = [reading, first = key == kKeys.front()](const RecordContext&) {
-                // The walk of the first key works out which lines carry the sick leave.
-                if (first) {
-                  reading->carriers = sick_leave_lines(*areas().find("RETRI"), declarant());
-                  reading->current_payee = -1;
-                }
-                return declarant_key(declarant());
-              },
-              .within = [](const rt::Table& line) { return line.number("NUMEMPRE") == declarant(); },
-              .filter = [key](const rt::Table& line) { return key_of(line) == key; }};
-    layout.details.push_back({.walk = std::move(walk), .pieces = pieces, .sums = sums});
-  }
+  // One walk over the declarant's lines writes them by key, each key's lines in index order.
+  Walk walk{.alias = "RETRI",
+            .from = [reading](const RecordContext&) {
+              // Which lines carry each payee's sick leave is worked out as the walk starts.
+              reading->carriers = sick_leave_lines(*areas().find("RETRI"), declarant());
+              reading->current_payee = -1;
+              return declarant_key(declarant());
+            },
+            .within = [](const rt::Table& line) { return line.number("NUMEMPRE") == declarant(); },
+            .filter = [](const rt::Table& line) { return kKeys.find(key_of(line)) != std::string_view::npos; },
+            .place = key_of};
+  ListFileLayout layout{.model = "190",
+                        .declarant = declarant_record(),
+                        .details = {{.walk = std::move(walk), .pieces = pieces, .sums = sums}}};
   return checked(std::move(layout));
 }
 
