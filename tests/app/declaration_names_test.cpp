@@ -54,12 +54,15 @@ class DeclarationNamesTest : public PickerTest {
   }
   // "+" at the first "¿ CORRECTO ?" of a screen and blank at the next; the annual summary
   // accumulated; a list's picker adds one line, then is left; any other question of the message
-  // row that offers "[-]" answered so; Enter on every field.
+  // row that offers "[-]" answered so; Enter on every field, and a "1" in a field that a
+  // blank does not leave (a tax identifier, a name).
   void answer() {
     if (stopped_) return;
     if (++keys_ > 3000) throw std::runtime_error("the walk goes round in circles at " + rt::getlist().current_var());
     const std::string var = rt::getlist().current_var();
     const std::string message = row(23);
+    asked_again_ = var == last_var_ ? asked_again_ + 1 : 0;
+    last_var_ = var;
     if (var == "MOPCION" && cells(23, 4, 12) == "¿ CORRECTO ?") {
       type(revised_ ? " " : "+");
       revised_ = !revised_;
@@ -71,6 +74,7 @@ class DeclarationNamesTest : public PickerTest {
     } else if (rt::getlist().current_picture().size() == 1 && message.find("[-]") != std::string::npos) {
       type("-");
     } else {
+      if (asked_again_ == 2) type("1");
       press(rt::key::kEnter);
     }
     backend_.probe([this] { answer(); });
@@ -80,6 +84,8 @@ class DeclarationNamesTest : public PickerTest {
   bool revised_ = false;
   bool line_added_ = false;
   int keys_ = 0;
+  std::string last_var_{};
+  int asked_again_ = 0;
 };
 
 TEST_F(DeclarationNamesTest, EveryDeclarationWalksOnDeclaredNamesAndTakesThemAway) {
