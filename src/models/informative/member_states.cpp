@@ -25,6 +25,7 @@ bool F_PAISES(int action) {
   if (action == 2) return F_CIERCUAD();
   F_ABRECUAD(11, 1, 21, 78, " CLAVES DE PAISES COMUNITARIOS ");
   rt::Screen& screen = rt::console().screen();
+  screen.clear_region(19, 2, 19, 77);  // the lines run over the window's foot
   for (std::size_t i = 0; i < kCountryLines.size(); ++i)
     screen.write(14 + static_cast<int>(i), 4, rt::cp(kCountryLines[i]));
   return true;
