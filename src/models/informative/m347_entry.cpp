@@ -128,7 +128,7 @@ void add_quarters(std::vector<EntryField>& fields, int which) {
 bool valid_cash_year() {
   const double year = vars().number("MEFECEJER");
   if (year >= 0 && year <= last_cash_year()) return true;
-  warn("EJERCICIO DEL EFECTIVO: DE 0 A " + std::to_string(last_cash_year()));
+  alert();  // the field's help gives the limits
   return false;
 }
 
