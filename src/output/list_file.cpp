@@ -27,6 +27,7 @@ rt::Table& walked_table(const ListFileLayout& layout, const Walk& walk) {
 void render_details(const ListFileLayout& layout, const DetailRecord& detail, const RecordContext& context,
                     Tally& tally, std::vector<std::string>& records) {
   rt::Table& lines = walked_table(layout, detail.walk);
+  const rt::ReadAhead ahead(lines);  // a walk takes no locks: its lines are read a block at a time
   if (!lines.seek(rt::Value(detail.walk.from(context)))) return;
   for (; !lines.eof() && detail.walk.within(lines); lines.skip()) {
     if (detail.walk.filter && !detail.walk.filter(lines)) continue;

@@ -197,6 +197,7 @@ void annex_entry(Pages& pages, const rt::Table& t) {
 // Every third party of the declarant declared under the group, in number order.
 template <class Each>
 void for_declared(rt::Table& lines, std::size_t group, Each each) {
+  const rt::ReadAhead ahead(lines);  // the listing takes no locks
   if (!lines.seek(rt::Value(rt::str(declarant(), 3)))) return;
   for (; !lines.eof() && of_declarant(lines, declarant()); lines.skip())
     if (declared(group, lines)) each(lines);

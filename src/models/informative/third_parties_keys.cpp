@@ -41,6 +41,7 @@ bool of_declarant(const rt::Table& line, int declarant) { return line.number(1) 
 
 KeyTotals sum_keys(rt::Table& lines, int declarant) {
   KeyTotals totals;
+  const rt::ReadAhead ahead(lines);  // the sum takes no locks
   if (!lines.seek(rt::Value(rt::str(declarant, 3)))) return totals;
   for (; !lines.eof() && of_declarant(lines, declarant); lines.skip())
     for (std::size_t g = 0; g < kKeyGroups; ++g)
