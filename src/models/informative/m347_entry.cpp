@@ -1,5 +1,6 @@
 // The 347's entry: the declarant's third parties as a list (picker, third-party screen), its
 // declaration in LIQIVA with the year's period, and the summary by key on leaving the list.
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,7 +183,6 @@ void split_province() {
   const bool has_country = province == kForeignProvince && rt::val(country) == 0 && !rt::is_blank(country);
   vars().declare("MCODIGPOS", province);
   vars().declare("MPAIS", has_country ? country : "  ");
-  vars().declare("MBORRA", " ");
   rt::console().screen().write(5, 9, rt::transform(vars().get("MTERCENUM"), "9,999"));
 }
 

@@ -65,7 +65,6 @@ Piece line_text(std::string field, std::size_t width, bool alphabetic = false) {
   p.from_field = true;
   return p;
 }
-Piece blanks(std::size_t width) { return filler(width); }
 Piece zeros(std::string name, std::size_t width) { return constant(std::move(name), BoxKind::Count, std::string(width, '0')); }
 
 // A tax identifier trimmed and zero-filled on the left to 9.
@@ -110,23 +109,32 @@ bool foreign(const rt::Table& line) { return field_text(line, "CODIGPOS").starts
 
 bool is_key_b(std::size_t group) { return group == 1; }
 
-// The four quarters, 32 characters each: key A its purchases and no real estate, key B its
-// sales and real-estate transfers, the other keys nothing (the quarters of the purchases
-// belong to the key-A record only).
+// The four quarters, 32 characters each, of two amounts: key A its purchases and no real
+// estate, key B its sales and real-estate transfers, the other keys nothing (the quarters of the
+// purchases belong to the key-A record only). The place of each first quarter, 0 for none.
+struct QuarterFields {
+  std::size_t first;
+  std::size_t second;
+};
+QuarterFields quarter_fields(std::size_t group) {
+  if (group == 0) return {terce::kFirstPurchaseQuarter, 0};
+  if (is_key_b(group)) return {terce::kFirstSaleQuarter, terce::kFirstEstateQuarter};
+  return {0, 0};
+}
+
+Piece quarter_amount(std::string name, std::size_t first, std::size_t quarter) {
+  if (first == 0) return signed_amount(std::move(name), [](const RecordContext&) { return 0.0; });
+  return signed_amount_at(std::move(name), first + quarter);
+}
+
 std::vector<Piece> quarters(std::size_t group) {
+  const QuarterFields fields = quarter_fields(group);
+  const char* first_name = is_key_b(group) ? "V" : "C";
   std::vector<Piece> out;
   for (std::size_t q = 0; q < 4; ++q) {
     const std::string n = std::to_string(q + 1);
-    if (group == 0) {
-      out.push_back(signed_amount_at("C" + n + "T", terce::kFirstPurchaseQuarter + q));
-      out.push_back(signed_amount("I" + n + "T", [](const RecordContext&) { return 0.0; }));
-    } else if (is_key_b(group)) {
-      out.push_back(signed_amount_at("V" + n + "T", terce::kFirstSaleQuarter + q));
-      out.push_back(signed_amount_at("I" + n + "T", terce::kFirstEstateQuarter + q));
-    } else {
-      out.push_back(signed_amount("C" + n + "T", [](const RecordContext&) { return 0.0; }));
-      out.push_back(signed_amount("I" + n + "T", [](const RecordContext&) { return 0.0; }));
-    }
+    out.push_back(quarter_amount(first_name + n + "T", fields.first, q));
+    out.push_back(quarter_amount("I" + n + "T", fields.second, q));
   }
   return out;
 }
@@ -179,7 +187,7 @@ std::vector<Piece> declared_entry(std::size_t group) {
       mark("ISPOPE", [](const rt::Table& t) { return field_text(t, "ISPOPE") == "+"; }),
       mark("DDAOPE", [](const rt::Table& t) { return field_text(t, "DDAOPE") == "+"; }),
       signed_amount("IVACAJA", [](const RecordContext& c) { return c.declaration.number("IVACAJA"); }),
-      blanks(201),
+      filler(201),
   };
   for (const Piece& p : rest) pieces.push_back(p);
   return pieces;
@@ -192,25 +200,25 @@ std::vector<Piece> rented_premises() {
   for (Piece& p : third_party()) pieces.push_back(std::move(p));
   const auto more = {
       tag("I"),
-      blanks(23),
+      filler(23),
       plain_amount("ARRENVEN", [](const RecordContext& c) { return c.declaration.number(terce::kArrenven); }),
       line_text("SITUALOC", 1),
       line_text("REFERCAT", 25),
       line_text("CODIGLOC", 5),
       line_text("NOMBRLOC", 50),
-      blanks(3),
+      filler(3),
       // The number of the house only: "12B" is number 12.
       computed_count("NUMERLOC", 5, [](const RecordContext& c) { return rt::val(field_text(c.declaration, "NUMERLOC")); }),
-      blanks(9),
+      filler(9),
       line_text("ESCALLOC", 3),
       line_text("PISOLOC", 3),
       line_text("PUERTLOC", 3),
-      blanks(70),
+      filler(70),
       line_text("MUNICLOC", 30, true),
-      blanks(5),
+      filler(5),
       raw_text("PROVINCIA", 2, [](const RecordContext& c) { return rt::padr(rt::substr(field_text(c.declaration, "POSTALOC"), 1, 2), 2); }),
       line_text("POSTALOC", 5),
-      blanks(167),
+      filler(167),
   };
   for (const Piece& p : more) pieces.push_back(p);
   return pieces;
@@ -262,7 +270,7 @@ std::vector<Piece> declarant_record() {
       tally_figure(kKeyAmount, kAmountWidth, true),
       tally_figure(kAnnexRecords, 9, false),
       tally_figure(kAnnexAmount, kAmountWidth, true),
-      blanks(315),
+      filler(315),
   };
   for (const Piece& p : more) pieces.push_back(p);
   return pieces;
