@@ -44,7 +44,7 @@ TEST(ThirdPartiesReturn, FromTheDeclarationMenuThroughTheSummaryToTheFiledFile) 
   s.press(kEnter);                                     // accepted at "¿ CORRECTO ?"
   s.type("-");                                         // the list left: the summary
   s.then([] {
-    EXPECT_EQ(Scenario::row(8).substr(52, 20), "    1       1,234.00");
+    EXPECT_EQ(rt::to_utf8(rt::console().screen().row_text(8).substr(52, 20)), "    1       1,234.00");
     EXPECT_NE(Scenario::row(23).find("Nº Justificante Anterior"), std::string::npos);
   });
   s.type("1234567890123").type("-");                   // the replaced return; no listing

@@ -20,7 +20,8 @@ std::span<const ModelEntry> informative_models() {
        .amounts = {.width = 16, .sign_place = true},
        .entry = M347,
        .declaration = declaration_347,
-       .record_file = record_file_347},
+       .record_file = record_file_347,
+       .hooks = {.sheets = sheets_347, .sheet_counts = sheet_counts_347}},
       // Monthly for declarants with the VAT letter F.
       {.code = "349",
        .caption = "OPERACIONES INTRACOMUNITARIAS (349: DECLARACION)",

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "listings/listing_output.h"
+#include "listings/summary_sheets.h"
 #include "models/informative/m347.h"
 #include "models/informative/third_parties_keys.h"
 #include "runtime/form/picture.h"
@@ -123,41 +124,14 @@ void summary(Pages& pages, const KeyTotals& totals, const KeySheets& sheets) {
   pages.line(1, 0, "");
 }
 
-// The entries of a run of sheets: each sheet summed and closed when full, and the last one
-// when the run ends part filled.
-class SheetSums {
- public:
-  SheetSums(Pages& pages, int per_sheet, int first_sheet, int sheet_count, int amount_col, std::string_view tail)
-      : pages_(pages), per_sheet_(per_sheet), sheet_(first_sheet), sheet_count_(sheet_count), col_(amount_col), tail_(tail) {}
-
-  void add(double value) {
-    sum_ = rt::round_half_away(sum_ + value, 2);
-    if (++entries_ == per_sheet_) close();
-  }
-  void end() {
-    if (entries_ > 0) close();
-  }
-
- private:
-  void close() {
-    pages_.line(1, col_, "--------------");
-    pages_.line(1, 55, "SUMAS HOJA " + rt::str(sheet_, 3) + "/" + std::to_string(sheet_count_) + std::string(tail_));
-    print_at(0, col_, amount(sum_));
-    pages_.line(1, 2, std::string(128, '-'));
-    ++sheet_;
-    entries_ = 0;
-    sum_ = 0;
-  }
-
-  Pages& pages_;
-  int per_sheet_;
-  int sheet_;
-  int sheet_count_;
-  int col_;
-  std::string_view tail_;
-  int entries_ = 0;
-  double sum_ = 0;
-};
+// The foot of an interior sheet: its number over the total and its sum under the amounts.
+void close_sheet(Pages& pages, int sheet, int sheet_count, double sum, bool annex) {
+  const int col = annex ? kAnnexAmountCol : kKeyAmountCol;
+  pages.line(1, col, "--------------");
+  pages.line(1, 55, "SUMAS HOJA " + rt::str(sheet, 3) + "/" + std::to_string(sheet_count) + (annex ? "  ANEXO ARREND." : ""));
+  print_at(0, col, amount(sum));
+  pages.line(1, 2, std::string(128, '-'));
+}
 
 // Number, tax identifier, representative (or ten blanks) and name of the third party.
 std::string who(const rt::Table& t) {
@@ -203,20 +177,24 @@ void for_declared(rt::Table& lines, std::size_t group, Each each) {
     if (declared(group, lines)) each(lines);
 }
 
+// Keys A to G run on in sheets of their own size; the annex starts a sheet of its own.
 void details(Pages& pages, rt::Table& lines, const KeySheets& sheets) {
-  SheetSums keys(pages, kKeysPerSheet, 1, sheets.total(), kKeyAmountCol, "");
+  bool annex = false;
+  SheetRun run(kKeysPerSheet, 1, [&](int sheet, std::span<const double> sums) {
+    close_sheet(pages, sheet, sheets.total(), sums[0], annex);
+  });
   for (std::size_t g = 0; g < kKeyCount; ++g)
     for_declared(lines, g, [&](const rt::Table& t) {
       key_entry(pages, g, t);
-      keys.add(declared_amount(g, t));
+      run.add({declared_amount(g, t)});
     });
-  keys.end();
-  SheetSums annex(pages, kAnnexPerSheet, sheets.keys + 1, sheets.total(), kAnnexAmountCol, "  ANEXO ARREND.");
+  run.restart(kAnnexPerSheet);
+  annex = true;
   for_declared(lines, kAnnex, [&](const rt::Table& t) {
     annex_entry(pages, t);
-    annex.add(declared_amount(kAnnex, t));
+    run.add({declared_amount(kAnnex, t)});
   });
-  annex.end();
+  run.finish();
 }
 
 }  // namespace

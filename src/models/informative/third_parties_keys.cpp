@@ -1,5 +1,6 @@
 #include "models/informative/third_parties_keys.h"
 
+#include "listings/summary_sheets.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
 
@@ -53,8 +54,7 @@ KeyTotals sum_keys(rt::Table& lines, int declarant) {
 }
 
 KeySheets sheets_of(const KeyTotals& totals) {
-  const auto sheets = [](int entries, int per_sheet) { return (entries + per_sheet - 1) / per_sheet; };
-  return {sheets(totals.key_entries(), kKeysPerSheet), sheets(totals.counts[kAnnex], kAnnexPerSheet)};
+  return {sheets_for(totals.key_entries(), kKeysPerSheet), sheets_for(totals.counts[kAnnex], kAnnexPerSheet)};
 }
 
 }  // namespace taxelia
