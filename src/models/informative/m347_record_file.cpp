@@ -34,30 +34,34 @@ using Text = std::function<std::string(const RecordContext&)>;
 
 std::string field_text(const rt::Table& t, std::string_view name) { return t.get(name).text(); }
 
-// An amount with its sign place: a blank, or "N" for a negative value, and the cents in 15.
-Piece signed_amount(std::string name, Value value) {
-  Piece p = raw_text(name, kAmountWidth, [value = std::move(value)](const RecordContext& c) {
-    return record_field(rt::Value(value(c)), {}, {.width = static_cast<int>(kAmountWidth), .sign_place = true});
-  });
-  p.kind = BoxKind::Amount;
-  return p;
+// An amount in cents zero-filled to the width, appended straight to the record.
+Piece money(std::string name, std::size_t width, bool sign_place, Value value) {
+  const RecordAmounts amounts{.width = static_cast<int>(width), .sign_place = sign_place};
+  return {.name = std::move(name),
+          .width = width,
+          .kind = BoxKind::Amount,
+          .render = [amounts, value = std::move(value)](const RecordContext& c, std::string& record) {
+            append_record_field(record, rt::Value(value(c)), {}, amounts);
+          }};
 }
+// An amount with its sign place: a blank, or "N" for a negative value, and the cents in 15.
+Piece signed_amount(std::string name, Value value) { return money(std::move(name), kAmountWidth, true, std::move(value)); }
 Piece signed_amount_at(std::string name, std::size_t pos) {
   return signed_amount(std::move(name), [pos](const RecordContext& c) { return c.declaration.number(pos); });
 }
+Piece no_amount(std::string name) { return constant(std::move(name), BoxKind::Amount, " " + std::string(kPlainWidth, '0')); }
 // The cents in 15 digits, with no sign place.
-Piece plain_amount(std::string name, Value value) {
-  Piece p = raw_text(name, kPlainWidth, [value = std::move(value)](const RecordContext& c) {
-    return record_field(rt::Value(value(c)), {}, {.width = static_cast<int>(kPlainWidth)});
-  });
-  p.kind = BoxKind::Amount;
-  return p;
-}
+Piece plain_amount(std::string name, Value value) { return money(std::move(name), kPlainWidth, false, std::move(value)); }
 // A text through the record alphabet: the alphabetic one for a person's name.
 Piece record_text(std::string name, std::size_t width, Text text, std::function<bool(const RecordContext&)> alphabetic) {
-  return raw_text(name, width, [width, text = std::move(text), alphabetic = std::move(alphabetic)](const RecordContext& c) {
-    return record_field(rt::Value(text(c)), {.width = static_cast<int>(width), .alphabetic = alphabetic(c)}, {});
-  });
+  return {.name = std::move(name),
+          .width = width,
+          .kind = BoxKind::Text,
+          .render = [width, text = std::move(text), alphabetic = std::move(alphabetic)](const RecordContext& c,
+                                                                                      std::string& record) {
+            append_record_field(record, rt::Value(text(c)), {.width = static_cast<int>(width), .alphabetic = alphabetic(c)},
+                                {});
+          }};
 }
 Piece line_text(std::string field, std::size_t width, bool alphabetic = false) {
   Piece p = record_text(field, width, [field](const RecordContext& c) { return field_text(c.declaration, field); },
@@ -123,7 +127,7 @@ QuarterFields quarter_fields(std::size_t group) {
 }
 
 Piece quarter_amount(std::string name, std::size_t first, std::size_t quarter) {
-  if (first == 0) return signed_amount(std::move(name), [](const RecordContext&) { return 0.0; });
+  if (first == 0) return no_amount(std::move(name));
   return signed_amount_at(std::move(name), first + quarter);
 }
 
@@ -166,7 +170,7 @@ std::vector<Piece> declared_entry(std::size_t group) {
       b ? plain_amount("EFECTIVO", [](const RecordContext& c) { return c.declaration.number(terce::kEfectivo); })
         : zeros("EFECTIVO", kPlainWidth),
       b ? signed_amount_at("INMUEBLE", terce::kInmueble)
-        : signed_amount("INMUEBLE", [](const RecordContext&) { return 0.0; }),
+        : no_amount("INMUEBLE"),
       b ? computed_count("EFECEJER", 4,
                          [](const RecordContext& c) {
                            return c.declaration.number(terce::kEfectivo) > 0 ? c.declaration.number(terce::kEfecejer) : 0;
