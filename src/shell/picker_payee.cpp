@@ -52,10 +52,9 @@ bool choose_new_number(rt::Table& table, const std::string& var) {
     alert();
     vars().set("MMENSAJE", rt::cp("¡ YA EXISTE !"));
   }
-  // The prompt's message goes with it: the questions of the screen that follows show MMENSAJE.
-  vars().set("MMENSAJE", "");
   vars().set("MAMBITO", "XXX");
   vars().set("MREGIS", 0);
+  vars().set("MMENSAJE", "");  // the prompt's message must not follow the screen's questions
   return true;
 }
 

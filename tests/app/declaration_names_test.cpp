@@ -10,6 +10,7 @@
 #include "declarants/declaration_menu_models.h"
 #include "declarants/entry_cycle.h"
 #include "runtime/form/getlist.h"
+#include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
 #include "shell/model_catalogue.h"
 #include "shell/picker_fixture.h"
@@ -54,15 +55,13 @@ class DeclarationNamesTest : public PickerTest {
   }
   // "+" at the first "¿ CORRECTO ?" of a screen and blank at the next; the annual summary
   // accumulated; a list's picker adds one line, then is left; any other question of the message
-  // row that offers "[-]" answered so; Enter on every field, and a "1" in a field that a
-  // blank does not leave (a tax identifier, a name).
+  // row that offers "[-]" answered so; a required field still blank filled (a valid tax
+  // identifier in a tax identifier's); Enter on every field.
   void answer() {
     if (stopped_) return;
     if (++keys_ > 3000) throw std::runtime_error("the walk goes round in circles at " + rt::getlist().current_var());
     const std::string var = rt::getlist().current_var();
     const std::string message = row(23);
-    asked_again_ = var == last_var_ ? asked_again_ + 1 : 0;
-    last_var_ = var;
     if (var == "MOPCION" && cells(23, 4, 12) == "¿ CORRECTO ?") {
       type(revised_ ? " " : "+");
       revised_ = !revised_;
@@ -73,8 +72,10 @@ class DeclarationNamesTest : public PickerTest {
       line_added_ = true;
     } else if (rt::getlist().current_picture().size() == 1 && message.find("[-]") != std::string::npos) {
       type("-");
+    } else if (cells(23, 4, 16) == "Dato obligatorio" && rt::is_blank(vars().text(var))) {
+      type(var.find("NIF") != std::string::npos ? "12345678Z" : "X");
+      press(rt::key::kEnter);
     } else {
-      if (asked_again_ == 2) type("1");
       press(rt::key::kEnter);
     }
     backend_.probe([this] { answer(); });
@@ -84,8 +85,6 @@ class DeclarationNamesTest : public PickerTest {
   bool revised_ = false;
   bool line_added_ = false;
   int keys_ = 0;
-  std::string last_var_{};
-  int asked_again_ = 0;
 };
 
 TEST_F(DeclarationNamesTest, EveryDeclarationWalksOnDeclaredNamesAndTakesThemAway) {

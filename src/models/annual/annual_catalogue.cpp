@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/annual/annual.h"
+#include "models/annual/landlords.h"
 
 namespace taxelia {
 
@@ -31,7 +32,11 @@ std::span<const ModelEntry> annual_models() {
        .obligation = {LetterField::Retencion, "CD", Match::AnyLetter, true},
        .panel = LetterRule{LetterField::Retencion, "CD", Match::AnyLetter, true},
        .panel_order = 9,
-       .outputs = {.internet = true, .import_file = true}},
+       .outputs = {.internet = true, .import_file = true, .before_list_file = I180C},
+       .entry = M180,
+       .declaration = declaration_180,
+       .record_file = record_file_180,
+       .hooks = {.sheets = sheets_180, .sheet_counts = sheet_counts_180}},
   }};
   return entries;
 }
