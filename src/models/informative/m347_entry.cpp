@@ -12,6 +12,7 @@
 #include "runtime/form/picture.h"
 #include "runtime/form/getlist.h"
 #include "runtime/keys/hotkeys.h"
+#include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
@@ -71,10 +72,19 @@ bool blank_or_plus(const char* var) {
   return v == " " || v == "+";
 }
 
+// While the third party has no tax identifier, PgDn and PgUp only ring the bell: the identity
+// cannot be left unfilled.
+bool refuse_pages_while_unidentified() {
+  if (rt::is_blank(vars().text("MTERCENIF"))) {
+    bind_key(rt::key::kPgDn, F_SETMENU);
+    bind_key(rt::key::kPgUp, F_SETMENU);
+  }
+  return F_WHEN(3, rt::cp(" o [SIN NIF  ]/[.] Salto. Cálculo Automático NIF/NIE/CIF"));
+}
+
 FieldGroup identity() {
-  return {
-      {5, 19, "MTERCENIF", upper(9),
-       [] { return F_WHEN(3, rt::cp(" o [SIN NIF  ]/[.] Salto. Cálculo Automático NIF/NIE/CIF")); }, valid_nif},
+  FieldGroup group{
+      {5, 19, "MTERCENIF", upper(9), refuse_pages_while_unidentified, valid_nif},
       {5, 36, "MTERCENOM", upper(35), [] { return F_WHEN(3, ""); }, valid_name},
       {6, 19, "MREPRES", upper(9),
        unless_deleting(help("NIF Representente si es <14 años. Cálculo Automático NIF/NIE/CIF")),
@@ -91,6 +101,11 @@ FieldGroup identity() {
       {6, 77, "MDDAOPE", "!", unless_deleting(help("Operación Depósito Distinto Aduanero: [+] Sí")),
        [] { return blank_or_plus("MDDAOPE"); }},
   };
+  group.after = [] {
+    unbind_key(rt::key::kPgDn);
+    unbind_key(rt::key::kPgUp);
+  };
+  return group;
 }
 
 // ---- the amounts ----

@@ -63,7 +63,11 @@ class Entry347Test : public ListingTest {
 TEST_F(Entry347Test, AForeignThirdPartyIsEnteredAndTheDeclarationLeftUnfinished) {
   keys("+|");  // the number offered
   keys("|");   // a tax identifier is needed
-  backend_.probe([] { EXPECT_EQ(cells(5, 19, 9), "         "); });
+  press(rt::key::kPgDn);  // and the identity cannot be paged past
+  backend_.probe([] {
+    EXPECT_EQ(rt::getlist().current_var(), "MTERCENIF");
+    EXPECT_EQ(cells(5, 19, 9), "         ");
+  });
   keys("SIN NIF|CLIENTE EXTRANJERO||99");
   backend_.probe([] { EXPECT_EQ(cells(16, 4, 14), "BE : Bélgica  "); });  // the countries' window
   keys("DE123456789|+|");
