@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/annual/annual.h"
+#include "models/annual/certificates.h"
 #include "models/annual/landlords.h"
 
 namespace taxelia {
@@ -20,7 +21,8 @@ std::span<const ModelEntry> annual_models() {
        .obligation = {LetterField::Retencion, "AB", Match::AnyLetter, true},
        .panel = LetterRule{LetterField::Retencion, "AB", Match::AnyLetter, true},
        .panel_order = 10,
-       .outputs = {.internet = true, .import_file = true}},
+       .outputs = {.internet = true, .import_file = true},
+       .hooks = {.certificates = IMPRCERT}},
       // Annual, but filed with the key of the quarter it is filed in.
       {.code = "180",
        .caption = "RETENCIONES ARRENDAMIENTO (180: RESUMEN ANUAL)",
@@ -36,7 +38,7 @@ std::span<const ModelEntry> annual_models() {
        .entry = M180,
        .declaration = declaration_180,
        .record_file = record_file_180,
-       .hooks = {.sheets = sheets_180, .sheet_counts = sheet_counts_180}},
+       .hooks = {.certificates = CERTARRE, .sheets = sheets_180, .sheet_counts = sheet_counts_180}},
   }};
   return entries;
 }

@@ -2,6 +2,7 @@
 
 #include "models/informative/informative.h"
 #include "models/informative/m347.h"
+#include "models/informative/m349.h"
 
 namespace taxelia {
 
@@ -31,7 +32,11 @@ std::span<const ModelEntry> informative_models() {
        .borrows = {{{6, "LIQOPERA", "OPERA"}}},
        .menu_choice = '8',
        .panel_order = 13,
-       .outputs = {.internet = true, .diskette = true}},
+       .outputs = {.internet = true, .diskette = true, .before_list_file = set_filing_period_349},
+       .entry = M349,
+       .declaration = declaration_349,
+       .record_file = record_file_349,
+       .hooks = {.diskette = F_DISCODEC, .sheets = sheets_349, .sheet_counts = sheet_counts_349}},
   }};
   return entries;
 }

@@ -8,7 +8,7 @@
 #include "declarants/entry_fields.h"
 #include "edition/edition.h"
 #include "models/informative/m347.h"
-#include "models/informative/member_states.h"
+#include "models/informative/operators_member_states.h"
 #include "runtime/form/picture.h"
 #include "runtime/form/getlist.h"
 #include "runtime/keys/hotkeys.h"
