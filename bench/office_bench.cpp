@@ -11,12 +11,16 @@
 //                       writing the listing's file and reading it back to show it
 //   control panel       of every declarant, against one read of LIQEMPRE, writing the panel's
 //                       file and reading it back to show it
+// and, on an office whose one declarant has 9,998 third parties (the most it can number):
+//   347 record file     written as the direct output writes it, against writing its bytes with
+//                       open/write/fsync/close and a flush of the folder
+//   347 summary by key  over the declarant's third parties, against one read of LIQTERCE
 // The time of an option is that of a run with it less that of a run to the title screen; a
 // listing is run twenty times in one run, so that the start-up's own variation is spread, and
 // its baseline twenty times as well. The runs of a figure and of its baseline take turns.
 // A declarant with 5,000 payees of three income lines each writes the record file of its annual
 // withholding summary, against writing the same bytes with open/write/close.
-// Prints each figure and its ratio.
+// Prints each figure and its ratio; "office_bench third-parties" only the last two.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -40,9 +44,9 @@
 #include "edition/tables/liqempre.h"
 #include "edition/tables/liqperce.h"
 #include "edition/tables/liqretri.h"
+#include "models/informative/third_parties_keys.h"
 #include "output/list_file.h"
-#include "shell/locking.h"
-#include "shell/model_catalogue.h"
+#include "output/record_file.h"
 #include "runtime/keys/keys.h"
 #include "runtime/memfile/memfile.h"
 #include "runtime/screen/backend.h"
@@ -52,6 +56,9 @@
 #include "runtime/table/table.h"
 #include "runtime/value/variables.h"
 #include "shell/liq.h"
+#include "shell/locking.h"
+#include "shell/model_catalogue.h"
+#include "shell/table_set.h"
 #include "support/file_bytes.h"
 
 namespace {
@@ -358,18 +365,118 @@ void measure_payees(const fs::path& root) {
   areas.close_all();
 }
 
+// The most a declarant can have: they are numbered 1 to 9998.
+constexpr int kThirdParties = 9998;
+
+// The declarant 1 and its third parties: purchases from all, sales to half, key C from a fifth,
+// rented premises from a tenth, a few abroad and without a tax identifier.
+void add_third_parties(const fs::path& office) {
+  rt::Table declarants(office / "LIQEMPRE.DBF");
+  if (!declarants.append_blank()) die("cannot add a declarant");
+  declarants.put("NUMERO", rt::Value(1));
+  declarants.put("NIF", rt::Value("B12345674"));
+  declarants.put("NOMBRE", rt::Value("MAYORISTA DE PRUEBAS SL"));
+  declarants.put("JURIDICA", rt::Value("+"));
+  declarants.unlock();
+  fs::remove(office / "LIQTERCE.NDX");
+  rt::Table lines(office / "LIQTERCE.DBF");
+  lines.add_index(office / "LIQTERCE.NDX", "str(NUMEMPRE,3)+str(NUMERO,4)");
+  for (int n = 1; n <= kThirdParties; ++n) {
+    if (!lines.append_blank()) die("cannot add a third party");
+    lines.put("NUMEMPRE", rt::Value(1));
+    lines.put("NUMERO", rt::Value(n));
+    lines.put("NOMBRE", rt::Value("TERCERO NUMERO " + std::to_string(n)));
+    lines.put("NIF", rt::Value(n % 50 == 0 ? "SIN NIF" : "B12345674"));
+    lines.put("CODIGPOS", rt::Value(n % 40 == 0 ? "99FR" : "46"));
+    lines.put("COMPRAS", rt::Value(n * 1.25));
+    lines.put("C1T", rt::Value(n * 1.25));
+    if (n % 2 == 0) lines.put("VENTAS", rt::Value(n * 2.5));
+    if (n % 5 == 0) lines.put("PAGOS", rt::Value(10.0));
+    if (n % 10 == 0) {
+      lines.put("ARRENVEN", rt::Value(600.0));
+      lines.put("NOMBRLOC", rt::Value("MAYOR"));
+      lines.put("NUMERLOC", rt::Value("12B"));
+    }
+    lines.unlock();
+  }
+}
+
+void measure_third_parties(const fs::path& root) {
+  const fs::path office = lay(root / "terceros", 0);
+  add_third_parties(office);
+  if (::chdir(office.c_str()) != 0) die("cannot work in " + office.string());
+  rt::set_working_folder(office);
+  rt::set_root_folder({});
+  taxelia::open_table_set();
+  const taxelia::ModelEntry& model = taxelia::model_entry("347");
+  taxelia::open_borrowed(model.borrows);
+  rt::Variables& v = rt::globals();
+  for (const auto& [name, value] : {std::pair<const char*, rt::Value>{"MNUMERO", rt::Value(1)}, {"MAREA", rt::Value(5)},
+                                    {"MOPCION", rt::Value("6")}, {"MINTERNET", rt::Value("+")},
+                                    {"MMODELO", rt::Value("347")}, {"MPERIODO", rt::Value("22  ")},
+                                    {"MCOL", rt::Value(0)}})
+    v.declare(name, value);
+  taxelia::areas().select(taxelia::kDeclarantArea);
+  if (!taxelia::areas().current().seek(rt::Value(1))) die("no declarant 1");
+
+  const taxelia::ListFileLayout& layout = *model.record_file();
+  const std::string name = taxelia::agency_file_name("347", "2022", "001");
+  const Timed program{[&] {
+    const std::string failure = taxelia::write_record_file(name, {}, [&] { taxelia::write_list_records(layout); });
+    if (!failure.empty()) die(failure);
+  }};
+  program.work();
+  const fs::path written = rt::dos_path(name);
+  const auto bytes = std::make_shared<std::string>(testing_support::file_bytes(written));
+  const fs::path scratch = root / "plain347";
+  fs::create_directories(scratch);
+  const Timed plain{[bytes, scratch] {
+    const fs::path file = scratch / "3472022.001";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes->data(), bytes->size()) != static_cast<ssize_t>(bytes->size()) ||
+        ::fsync(fd) != 0)
+      die("cannot write");
+    ::close(fd);
+    const int folder = ::open(scratch.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0 || ::fsync(folder) != 0) die("cannot write out");
+    ::close(folder);
+  }};
+  std::printf("office of one declarant with %d third parties\n", kThirdParties);
+  const std::vector<double> file = best_in_turns({program, plain});
+  report("347 record file", file[0], "writing its bytes", file[1]);
+
+  rt::Table& lines = *taxelia::areas().find("TERCE");
+  int entries = 0;
+  const fs::path table = office / "LIQTERCE.DBF";
+  const std::vector<double> summary = best_in_turns(
+      {{[&] { entries = taxelia::sum_keys(lines, 1).key_entries(); }},
+       {[table] {
+         std::vector<char> block(64 * 1024);
+         read_through(table, block);
+       }}});
+  report("347 summary by key", summary[0], "one read of LIQTERCE", summary[1]);
+  std::printf("  (checks: %ju bytes in %ju records, %d entries of keys A to G)\n",
+              static_cast<std::uintmax_t>(bytes->size()), static_cast<std::uintmax_t>(bytes->size() / 502), entries);
+  taxelia::areas().close_all();
+}
+
 }  // namespace
 
-int main() {
+// "office_bench third-parties" measures the office of third parties alone.
+int main(int argc, char** argv) {
+  const bool third_parties_only = argc > 1 && std::string(argv[1]) == "third-parties";
   taxelia::register_models();
   std::string pattern = (fs::temp_directory_path() / "taxbench-office-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) die("cannot make a temporary folder");
   const fs::path root = pattern;
   const fs::path previous = fs::current_path();
   std::printf("page cache warm; each time is the best of 20 runs, taken in turns with its baseline's\n");
-  const fs::path empty_office = lay(root / "empty", 0);
-  for (int declarants : {99, 998}) measure(root, declarants, empty_office);
-  measure_payees(root);
+  if (!third_parties_only) {
+    const fs::path empty_office = lay(root / "empty", 0);
+    for (int declarants : {99, 998}) measure(root, declarants, empty_office);
+    measure_payees(root);
+  }
+  measure_third_parties(root);
   fs::current_path(previous);
   std::error_code ec;
   fs::remove_all(root, ec);

@@ -1,5 +1,6 @@
 // Writers killed at random moments: installing the edition, the start-of-edition migration, a
-// batch writing agency files and its list table, and an index rebuild each run in a child
+// batch writing agency files and its list table, an index rebuild, third parties saved one by
+// one and a declarant's record file of third parties written, each run in a child
 // process that is killed (SIGKILL) after a random delay. Afterwards every table left in the
 // folder must read whole with an independent reader (reliability/independent_reader.h), no
 // agency file may stand half-written under its name, and running the operation again must
@@ -22,11 +23,17 @@
 #include "edition/install.h"
 #include "edition/kit.h"
 #include "edition/table_registry.h"
+#include "output/list_file.h"
+#include "output/record_file.h"
 #include "runtime/printer/printer.h"
 #include "runtime/system/paths.h"
 #include "runtime/table/table.h"
+#include "runtime/value/number.h"
+#include "runtime/value/variables.h"
 #include "shell/locking.h"
 #include "shell/migration.h"
+#include "shell/model_catalogue.h"
+#include "shell/table_set.h"
 #include "reliability/independent_reader.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
@@ -95,6 +102,74 @@ void rebuild_index(const fs::path& root) {
   table.reindex();
 }
 
+constexpr int kThirdParties = 600;
+const char* const kThirdPartiesFile = "\\AEAT\\347\\3472022.001";
+
+// Third parties of declarant 1 saved one by one as the entry saves them (appended whole with
+// their key, then written whole), those already there left as they are.
+void save_third_parties(const fs::path& root) {
+  const TableSpec& spec = table_spec("LIQTERCE");
+  rt::Table lines(office(root) / "LIQTERCE.DBF", rt::Access::Shared);
+  lines.add_index(office(root) / spec.indexes.front().file, spec.indexes.front().expression);
+  for (int n = 1; n <= kThirdParties; ++n) {
+    if (lines.seek(rt::Value(rt::str(1, 3) + rt::str(n, 4)))) continue;
+    if (!lines.append_record(lines.new_record({{"NUMEMPRE", rt::Value(1)}, {"NUMERO", rt::Value(n)}})))
+      throw std::runtime_error("append refused");
+    std::string record(lines.record());
+    lines.fill(record, "NOMBRE", rt::Value("TERCERO " + std::to_string(n)));
+    lines.fill(record, "NIF", rt::Value("B12345674"));
+    lines.fill(record, "COMPRAS", rt::Value(n * 10.0));
+    lines.fill(record, "ARRENVEN", rt::Value(n % 3 == 0 ? 500.0 : 0.0));
+    lines.write_record(record);
+    lines.unlock();
+  }
+}
+
+void expect_third_parties_found(const fs::path& root, const std::string& what) {
+  const TableSpec& spec = table_spec("LIQTERCE");
+  rt::Table lines(office(root) / "LIQTERCE.DBF", rt::Access::Shared);
+  lines.add_index(office(root) / spec.indexes.front().file, spec.indexes.front().expression);
+  EXPECT_EQ(lines.reccount(), static_cast<std::uint32_t>(kThirdParties)) << what;
+  for (int n = 1; n <= kThirdParties; n += 37)
+    EXPECT_TRUE(lines.seek(rt::Value(rt::str(1, 3) + rt::str(n, 4)))) << what << ": third party " << n;
+}
+
+// The record file of declarant 1's third parties, as the direct output writes it.
+void write_third_parties_file(const fs::path& root) {
+  point_at(root);
+  rt::printer().set_resolver([](std::string_view name) { return rt::dos_path(name); });
+  open_table_set();
+  const ModelEntry& model = model_entry("347");
+  open_borrowed(model.borrows);
+  rt::Variables& v = rt::globals();
+  for (const auto& [name, value] : {std::pair<const char*, rt::Value>{"MNUMERO", rt::Value(1)}, {"MAREA", rt::Value(5)},
+                                    {"MOPCION", rt::Value("6")}, {"MINTERNET", rt::Value("+")},
+                                    {"MMODELO", rt::Value("347")}, {"MPERIODO", rt::Value("22  ")},
+                                    {"MMEMEJER", rt::Value("22")}, {"MCOL", rt::Value(0)}})
+    v.declare(name, value);
+  areas().select(kDeclarantArea);
+  if (!areas().current().seek(rt::Value(1))) throw std::runtime_error("no declarant 1");
+  const std::string failure = write_record_file(kThirdPartiesFile, {}, [&] { write_list_records(*model.record_file()); });
+  if (!failure.empty()) throw std::runtime_error(failure);
+}
+
+// The whole file: the declarant record, a key-A record for each third party and a premises
+// record for every third one, 502 bytes each.
+void expect_third_parties_file(const fs::path& root, const std::string& what) {
+  const std::string bytes = testing_support::file_bytes(root / "AEAT" / "347" / "3472022.001");
+  EXPECT_EQ(bytes.size(), (1 + kThirdParties + kThirdParties / 3) * 502u) << what;
+  EXPECT_EQ(bytes.substr(0, 4), "1347") << what;
+}
+
+void lay_third_parties(const fs::path& root) {
+  lay_live_office(root);
+  rt::Table declarants(office(root) / "LIQEMPRE.DBF", rt::Access::Exclusive);
+  if (!declarants.append_blank()) throw std::runtime_error("append refused");
+  declarants.put("NUMERO", 1);
+  declarants.put("NIF", "B12345674");
+  declarants.put("NOMBRE", "MAYORISTA SL");
+}
+
 // Opens the declarants with their index and finds every one of them by number.
 void expect_declarants_found(const fs::path& root, const std::string& what) {
   rt::Table table(office(root) / "LIQEMPRE.DBF", rt::Access::Shared);
@@ -150,6 +225,13 @@ const Operation kOperations[] = {
        rebuild_index(root);
      },
      rebuild_index, expect_declarants_found},
+    {"third parties saved", lay_third_parties, save_third_parties, expect_third_parties_found},
+    {"record file of third parties",
+     [](const fs::path& root) {
+       lay_third_parties(root);
+       save_third_parties(root);
+     },
+     write_third_parties_file, expect_third_parties_file},
 };
 
 // Runs the operation in a child process; killed after `delay` unless it ends first. True
@@ -203,6 +285,8 @@ TEST(CrashConsistency, AWriterKilledAtAnyMomentLeavesTablesWholeAndTheWorkResuma
           std::uniform_int_distribution<long>(0, static_cast<long>(whole.count()))(random));
       (void)run_in_child(op, root, delay);
       EXPECT_EQ(testing_support::damaged_tables(root), "") << what << ", killed after " << delay.count() << " us";
+      const fs::path third_parties_file = root / "AEAT" / "347" / "3472022.001";
+      if (fs::exists(third_parties_file)) expect_third_parties_file(root, what + ", the file under its name");
       if (std::string(op.name) == "batch") {
         for (int n = 1; n <= kAgencyFiles; ++n) {
           const fs::path file = root / "AEAT" / "111" / ("111221T." + std::to_string(n));

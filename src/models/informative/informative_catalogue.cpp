@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/informative/informative.h"
+#include "models/informative/m347.h"
 #include "models/informative/m349.h"
 
 namespace taxelia {
@@ -17,7 +18,11 @@ std::span<const ModelEntry> informative_models() {
        .menu_choice = '7',
        .panel_order = 12,
        .outputs = {.internet = true, .import_file = true},
-       .amounts = {.width = 16, .sign_place = true}},
+       .amounts = {.width = 16, .sign_place = true},
+       .entry = M347,
+       .declaration = declaration_347,
+       .record_file = record_file_347,
+       .hooks = {.sheets = sheets_347, .sheet_counts = sheet_counts_347}},
       // Monthly for declarants with the VAT letter F.
       {.code = "349",
        .caption = "OPERACIONES INTRACOMUNITARIAS (349: DECLARACION)",
