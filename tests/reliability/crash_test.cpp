@@ -1,6 +1,6 @@
 // Writers killed at random moments: installing the edition, the start-of-edition migration, a
 // batch writing agency files and its list table, an index rebuild, third parties saved one by
-// one and a declarant's record file of third parties written, each run in a child
+// one, a declarant's record file of third parties written and a batch of payees' summaries, each run in a child
 // process that is killed (SIGKILL) after a random delay. Afterwards every table left in the
 // folder must read whole with an independent reader (reliability/independent_reader.h), no
 // agency file may stand half-written under its name, and running the operation again must
@@ -23,16 +23,19 @@
 #include "edition/install.h"
 #include "edition/kit.h"
 #include "edition/table_registry.h"
+#include "output/batch_members.h"
 #include "output/list_file.h"
 #include "output/record_file.h"
 #include "runtime/printer/printer.h"
 #include "runtime/system/paths.h"
 #include "runtime/table/table.h"
+#include "runtime/text/strings.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
 #include "shell/migration.h"
 #include "shell/model_catalogue.h"
+#include "shell/program_globals.h"
 #include "shell/table_set.h"
 #include "reliability/independent_reader.h"
 #include "support/file_bytes.h"
@@ -178,6 +181,76 @@ void expect_declarants_found(const fs::path& root, const std::string& what) {
   for (int n = 1; n <= kDeclarants; n += 37) EXPECT_TRUE(table.seek(rt::Value(n))) << what << ": declarant " << n;
 }
 
+// A batch of payees' summaries: declarants 1..kPayeeDeclarants, each with its payees and two
+// income lines a payee (keys A and G), finished and pending.
+constexpr int kPayeeDeclarants = 12;
+constexpr int kPayees = 30;
+
+void lay_payees(const fs::path& root) {
+  lay_live_office(root);
+  rt::Table declarants(office(root) / "LIQEMPRE.DBF", rt::Access::Exclusive);
+  rt::Table payees(office(root) / "LIQPERCE.DBF", rt::Access::Exclusive);
+  rt::Table lines(office(root) / "LIQRETRI.DBF", rt::Access::Exclusive);
+  const auto add = [](rt::Table& table, const std::string& record) {
+    if (!table.append_record(record)) throw std::runtime_error("append refused");
+  };
+  for (int d = 1; d <= kPayeeDeclarants; ++d) {
+    add(declarants, declarants.new_record({{"NUMERO", rt::Value(d)},
+                                           {"NIF", rt::Value("B12345674")},
+                                           {"NOMBRE", rt::Value("PAGADOR " + std::to_string(d) + " SL")},
+                                           {"ESTADO", rt::Value("- ")}}));
+    for (int p = 1; p <= kPayees; ++p) {
+      add(payees, payees.new_record({{"NUMEMPRE", rt::Value(d)},
+                                     {"NUMERO", rt::Value(p)},
+                                     {"NIF", rt::Value("12345678Z")},
+                                     {"NOMBRE", rt::Value("PERCEPTOR " + std::to_string(p))},
+                                     {"TABLA", rt::Value("AG")}}));
+      for (const char* key : {"A", "G"})
+        add(lines, lines.new_record({{"NUMEMPRE", rt::Value(d)},
+                                     {"NUMPERCE", rt::Value(p)},
+                                     {"CLAVE", rt::Value(key)},
+                                     {"RETRIBUCI", rt::Value(1000.0 + p)},
+                                     {"RETENCION", rt::Value(150.0)}}));
+    }
+  }
+}
+
+std::string payees_file_name(int declarant) { return "1902022." + rt::padl(std::to_string(declarant), 3, '0'); }
+
+// The print menu's internet batch of the 190 over every declarant, member by member.
+void write_payees_batch(const fs::path& root) {
+  point_at(root);
+  rt::printer().set_resolver([](std::string_view name) { return rt::dos_path(name); });
+  reset_program_state();  // the program's globals, as a batch finds them
+  open_table_set();
+  open_borrowed(model_entry("190").borrows);
+  rt::Variables& v = rt::globals();
+  for (const auto& [name, value] : {std::pair<const char*, rt::Value>{"MAREA", rt::Value(kDeclarantArea)},
+                                    {"MINTERNET", rt::Value("+")}, {"M_COPIA", rt::Value("+")},
+                                    {"MMODELO", rt::Value("190")}, {"MPERIODO", rt::Value("22  ")},
+                                    {"MMEMEJER", rt::Value("22")}, {"MCOL", rt::Value(0)},
+                                    {"MCANTIDAD", rt::Value(kPayeeDeclarants)}})
+    v.declare(name, value);
+  for (int d = 1; d <= kPayeeDeclarants; ++d) {
+    v.declare("MNUMERO", d);
+    v.declare("MCANTIDEC", d - 1);
+    areas().select(kDeclarantArea);
+    if (!areas().current().seek(rt::Value(d))) throw std::runtime_error("no declarant " + std::to_string(d));
+    if (F_PAPEL("190") != BatchMember::Written) throw std::runtime_error("payees of " + std::to_string(d) + " not written");
+  }
+}
+
+// A payees' file under its name is whole: its declarant record and a record per income line.
+void expect_payees_file(const fs::path& file, const std::string& what) {
+  const std::string bytes = testing_support::file_bytes(file);
+  EXPECT_EQ(bytes.size(), (1 + 2 * kPayees) * 502u) << what << ": " << file;
+  EXPECT_EQ(bytes.substr(0, 4), "1190") << what << ": " << file;
+}
+
+void expect_payees_batch(const fs::path& root, const std::string& what) {
+  for (int d = 1; d <= kPayeeDeclarants; ++d) expect_payees_file(root / "AEAT" / "190" / payees_file_name(d), what);
+}
+
 struct Operation {
   const char* name;
   std::function<void(const fs::path& root)> prepare;  // the folder before the operation
@@ -232,6 +305,7 @@ const Operation kOperations[] = {
        save_third_parties(root);
      },
      write_third_parties_file, expect_third_parties_file},
+    {"batch of payees' summaries", lay_payees, write_payees_batch, expect_payees_batch},
 };
 
 // Runs the operation in a child process; killed after `delay` unless it ends first. True
@@ -287,6 +361,10 @@ TEST(CrashConsistency, AWriterKilledAtAnyMomentLeavesTablesWholeAndTheWorkResuma
       EXPECT_EQ(testing_support::damaged_tables(root), "") << what << ", killed after " << delay.count() << " us";
       const fs::path third_parties_file = root / "AEAT" / "347" / "3472022.001";
       if (fs::exists(third_parties_file)) expect_third_parties_file(root, what + ", the file under its name");
+      for (int d = 1; d <= kPayeeDeclarants; ++d) {
+        const fs::path file = root / "AEAT" / "190" / payees_file_name(d);
+        if (fs::exists(file)) expect_payees_file(file, what + ", the file under its name");
+      }
       if (std::string(op.name) == "batch") {
         for (int n = 1; n <= kAgencyFiles; ++n) {
           const fs::path file = root / "AEAT" / "111" / ("111221T." + std::to_string(n));
