@@ -19,8 +19,7 @@ using rt::key::kPgDn;
 // month and has its internet file prepared at once.
 TEST(IntraCommunityOperators, AMonthlyFilerFromTheDeclarationMenuToItsInternetFile) {
   Scenario s;
-  s.press(kEnter).type("-+");  // a first start makes the edition's tables live
-  ASSERT_EQ(s.run(), 0);
+  ASSERT_EQ(s.first_start(), 0);
   add_record(s.folder(), "LIQEMPRE", [](rt::Table& t) {
     t.put("NUMERO", 5);
     t.put("NIF", "B12345674");

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "edition/settings_template.h"
 #include "runtime/keys/keys.h"
-#include "runtime/memfile/memfile.h"
 #include "runtime/table/table.h"
 #include "runtime/value/variables.h"
 #include "support/file_bytes.h"
@@ -23,13 +21,8 @@ using rt::key::kPgDn;
 // totals by key and its sheet, is finished and prepared at once as the year's internet file.
 TEST(PayeesSummary, APayeeRecordedThenTheSummaryFinished) {
   Scenario s;
-  rt::Variables settings = settings_template();
-  settings.set("MMEMTRIM", "4T");
-  settings.set("MMEMMES", "12");
-  std::string error;
-  ASSERT_TRUE(rt::save_memfile(s.folder() / "LIQMEMOR.MEM", settings, "MMEM", error)) << error;
-  s.press(kEnter).type("-+");
-  ASSERT_EQ(s.run(), 0);
+  s.working_period("4T", "12");  // the year's end
+  ASSERT_EQ(s.first_start(), 0);
   add_record(s.folder(), "LIQEMPRE", [](rt::Table& t) {
     t.put("NUMERO", 5);
     t.put("NIF", "B12345674");

@@ -22,8 +22,7 @@ void enters(Scenario& s, int n) {
 // once as the internet file, marked printed.
 TEST(ThirdPartiesReturn, FromTheDeclarationMenuThroughTheSummaryToTheFiledFile) {
   Scenario s;
-  s.press(kEnter).type("-+");  // a first start makes the edition's tables live
-  ASSERT_EQ(s.run(), 0);
+  ASSERT_EQ(s.first_start(), 0);
   add_record(s.folder(), "LIQEMPRE", [](rt::Table& t) {
     t.put("NUMERO", 5);
     t.put("NIF", "B12345674");

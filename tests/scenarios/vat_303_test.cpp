@@ -19,8 +19,7 @@ using rt::key::kPgDn;
 // screens of accrued and deductible VAT, finishes it and has the internet file prepared at once.
 TEST(VatReturn, AQuarterlyReturnFromTheMainMenuToItsInternetFile) {
   Scenario s;
-  s.press(kEnter).type("-+");  // a first start makes the edition's tables live
-  ASSERT_EQ(s.run(), 0);
+  ASSERT_EQ(s.first_start(), 0);
   ASSERT_NO_FATAL_FAILURE(add_vat_declarant(s.folder()));
   enter_303_accrued_vat(s);
   s.then([] {

@@ -3,9 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "edition/settings_template.h"
 #include "runtime/keys/keys.h"
-#include "runtime/memfile/memfile.h"
 #include "runtime/table/table.h"
 #include "runtime/value/variables.h"
 #include "support/file_bytes.h"
@@ -22,13 +20,8 @@ using rt::key::kEnter;
 // accepted screen by screen, finished and prepared at once as the year's internet file.
 TEST(VatAnnualSummary, TheLastReturnOfTheYearThenTheSummaryToItsInternetFile) {
   Scenario s;
-  rt::Variables settings = settings_template();
-  settings.set("MMEMTRIM", "4T");
-  settings.set("MMEMMES", "12");
-  std::string error;
-  ASSERT_TRUE(rt::save_memfile(s.folder() / "LIQMEMOR.MEM", settings, "MMEM", error)) << error;
-  s.press(kEnter).type("-+");  // a first start makes the edition's tables live
-  ASSERT_EQ(s.run(), 0);
+  s.working_period("4T", "12");  // the year's end
+  ASSERT_EQ(s.first_start(), 0);
   ASSERT_NO_FATAL_FAILURE(add_vat_declarant(s.folder()));
   enter_303_accrued_vat(s);
   s.press(kEnter).press(kEnter).press(kEnter);  // the 303's three screens accepted: saved

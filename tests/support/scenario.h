@@ -13,6 +13,9 @@
 #include "app/model_families.h"
 #include "app/routines.h"
 #include "edition/install.h"
+#include "edition/settings_template.h"
+#include "runtime/keys/keys.h"
+#include "runtime/memfile/memfile.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/headless.h"
 #include "runtime/system/paths.h"
@@ -65,6 +68,22 @@ class Scenario {
   Scenario& then(std::function<void()> check) {
     backend_.probe(std::move(check));
     return *this;
+  }
+
+  // The office's working period in its settings, written before the first start: quarter
+  // "4T" and month "12" for the year's end, when the annual returns are filed.
+  void working_period(std::string_view quarter, std::string_view month) {
+    rt::Variables settings = settings_template();
+    settings.set("MMEMTRIM", std::string(quarter));
+    settings.set("MMEMMES", std::string(month));
+    std::string error;
+    if (!rt::save_memfile(folder_ / "LIQMEMOR.MEM", settings, "MMEM", error))
+      throw std::runtime_error("the settings could not be written: " + error);
+  }
+  // The first start, which takes the edition's tables into use, then leaves the program.
+  std::optional<int> first_start() {
+    press(rt::key::kEnter).type("-+");
+    return run();
   }
 
   // Runs the program: its exit code, or nullopt when it was still waiting for keys.
