@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/informative/informative.h"
+#include "models/informative/operators_period_start.h"
 
 namespace taxelia {
 
@@ -26,7 +27,8 @@ std::span<const ModelEntry> informative_models() {
        .borrows = {{{6, "LIQOPERA", "OPERA"}}},
        .menu_choice = '8',
        .panel_order = 13,
-       .outputs = {.internet = true, .diskette = true}},
+       .outputs = {.internet = true, .diskette = true},
+       .hooks = {.period_start = clear_operators_for_period}},
   }};
   return entries;
 }
