@@ -84,6 +84,7 @@ bool create_declaration(const ModelEntry& model, const std::string& period, int 
   rt::Table& table = areas().current();
   if (table.seek(rt::Value(declaration_key(period, model.code, declarant)))) return true;
   screen().write(kMessageRow, kModelCol, std::string(model.code));
+  rt::console().show_progress();
   std::string record = table.new_record({{"PERIODO", rt::Value(period)},
                                          {"MODELO", rt::Value(std::string(model.code))},
                                          {"EMPRESA", rt::Value(declarant)}});
@@ -103,6 +104,7 @@ bool lock_declarant(const Declarant& declarant, int col) {
   declarants.go_to(declarant.recno);
   screen().write(kMessageRow, col, rt::transform(rt::Value(declarant.number), "999"));
   screen().write(kMessageRow, col + 4, declarants.get("NOMBRE").text());
+  rt::console().show_progress();
   return rt::reclock(areas(), kUsualWait);
 }
 
