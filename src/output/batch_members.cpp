@@ -78,9 +78,9 @@ void close_list_after_last() {
 
 }  // namespace
 
-const RecordLayout* record_of(std::string_view model) {
+const ModelEntry* produced_model(std::string_view model) {
   const ModelEntry* entry = find_model(model);
-  return entry != nullptr && entry->record != nullptr ? entry->record() : nullptr;
+  return entry != nullptr && writes_declarations(*entry) ? entry : nullptr;
 }
 
 void finish_batch_list() {
@@ -108,16 +108,15 @@ bool is_batch_file_name(std::string_view name, std::string_view model) {
 }
 
 BatchMember F_PAPEL(std::string_view model) {
-  const RecordLayout* record = record_of(model);
-  if (record == nullptr) throw std::logic_error("F_PAPEL: no record is written for model " + std::string(model));
+  const ModelEntry* entry = produced_model(model);
+  if (entry == nullptr) throw std::logic_error("F_PAPEL: no record is written for model " + std::string(model));
   const bool internet = vars().text("MINTERNET") == "+";
-  const Outputs& outputs = model_entry(model).outputs;
+  const Outputs& outputs = entry->outputs;
   if (!internet && !outputs.paper)
     throw std::logic_error("F_PAPEL: model " + std::string(model) + " is not printed on plain paper");
 
   const std::string key = rt::substr(vars().text("MPERIODO"), 1, 4);
-  const std::string period = file_name_period(model_entry(model), key);
-  const std::string envelope = envelope_period(model_entry(model), key);
+  const std::string period = file_name_period(*entry, key);
   const std::string number = declarant_number_3();
   const std::string name = std::string(model) + period + "." + number;
   const bool listed = vars().number("MCANTIDEC") > -1;
@@ -130,9 +129,8 @@ BatchMember F_PAPEL(std::string_view model) {
   vars().set("M_DISCO", file);
   vars().set("MOPCION", internet ? "6" : "7");
   show_message("GRABANDO DATOS EN FICHERO PUENTE -> " + file);
-  const RecordFrame frame = internet ? RecordFrame{envelope_open(model, envelope), envelope_close(model, envelope)}
-                                     : RecordFrame{std::string(outputs.paper_prefix), {}};
-  const std::string failure = write_record_file(file, frame, [record] { write_model_record(*record); });
+  const RecordFrame frame = internet ? internet_frame(*entry, key) : RecordFrame{std::string(outputs.paper_prefix), {}};
+  const std::string failure = write_record_file(file, frame, [entry] { write_declaration_body(*entry); });
   if (!failure.empty()) {
     notice("EMPRESA " + number + " NO GRABADA: " + failure, kMessageCol);
     if (listed) close_list_after_last();

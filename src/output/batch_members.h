@@ -4,8 +4,9 @@
 // batch's files in the model's list table (work area 10, opened exclusively).
 //
 //   internet batch (MINTERNET "+"): the file \AEAT\<model>\<model><period>.<nnn> holds the
-//   record in the same envelope as the direct output of a single declaration; the list table
-//   INTER<model> names the files, so that a later batch can delete them (M_COPIA "+").
+//   record in the same envelope as the direct output of a single declaration (a list model's
+//   record file stands alone, named by the year); the list table INTER<model> names the files,
+//   so that a later batch can delete them (M_COPIA "+").
 //   plain paper: the bridge file <model><period>.<nnn> of the working folder holds the record
 //   after the model's short prefix, for the printing command; the list table PAPEL<model>
 //   becomes the command file PAPEL<model>.BAT when the batch's last declaration is written.
@@ -20,15 +21,15 @@
 
 namespace taxelia {
 
-// The record layout a model's declarations are produced with; nullptr for a model that is not
-// catalogued or whose record has not been written yet.
-const RecordLayout* record_of(std::string_view model);
+// The entry of a model whose declarations can be produced as files; nullptr for a model that is
+// not catalogued or whose record has not been written yet.
+const ModelEntry* produced_model(std::string_view model);
 
 // Writes the current declaration of a batch of `model`: Written when its file was written and
 // its line added to the list; NotWritten, with the declarant and the reason on the message row,
 // when the file could not be written (the list does not name it); ListInUse when the batch's
 // list table is held by another workstation (said on the message row), which ends the batch.
-// std::logic_error for a model without a record, or without plain paper in a plain-paper batch.
+// std::logic_error for a model that writes no files, or without plain paper in a plain-paper batch.
 enum class BatchMember { Written, NotWritten, ListInUse };
 BatchMember F_PAPEL(std::string_view model);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "edition/edition.h"
 #include "output/batch_members.h"
 #include "shell/prompts.h"
 #include "output/record_file.h"
@@ -31,25 +32,44 @@ constexpr std::string_view kAgencyAddress = "https://sede.agenciatributaria.gob.
 rt::Variables& vars() { return rt::globals(); }
 rt::Screen& screen() { return rt::console().screen(); }
 
-// Whether a model is filed once a year for the whole year: its file carries the year, not a
-// period, and its explanation its own caption.
-bool filed_for_the_year(const std::string& model) { return model_entry(model).period == Period::Year; }
+// A return that sums up the year's periodic returns in one record (not a list model's file):
+// its explanation words its caption its own way, and its file may have left a printable copy.
+bool annual_summary(const ModelEntry& model) { return model.annual && model.record_file == nullptr; }
 
-void show_explanation(const std::string& model, const std::string& number) {
+// The explanation of an internet file: where it is written and where the agency takes it.
+void show_internet_explanation(const ModelEntry& model, const std::string& period, const std::string& number) {
+  const std::string code(model.code);
+  const std::string file = "\\Aeat\\" + code + "\\" + code + period + "." + number;
   F_CENTRA(3, 1, 78,
-           (filed_for_the_year(model) ? " 1.x.I.- PREPARACION INTERNET FICHERO: MODELO "
-                                      : " 1.x.I.- PREPARACION FICHERO INTERNET : MODELO ") +
-               model + " ");
-  const std::string period = file_name_period(model_entry(model), vars().text("MPERIODO"));
-  const std::string file = "\\Aeat\\" + model + "\\" + model + period + "." + number;
+           (annual_summary(model) ? " 1.x.I.- PREPARACION INTERNET FICHERO: MODELO " : " 1.x.I.- PREPARACION FICHERO INTERNET : MODELO ") +
+               code + " ");
   screen().write(6, kTextCol, rt::cp("Con esta opción se prepara el fichero en formato BOE"));
   screen().write(7, kTextCol, file + " del disco servidor del programa");
   screen().write(8, kTextCol, rt::cp("que podrá importar desde la página web :"));
   screen().write(9, kTextCol, std::string(kAgencyAddress) + ",");
   screen().write(10, kTextCol, "\"Presentar y consultar de declaraciones\".");
   int row = 13;
-  for (const std::string_view line : model_entry(model).outputs.internet_note)
-    screen().write(row++, kTextCol, rt::cp(line));
+  for (const std::string_view line : model.outputs.internet_note) screen().write(row++, kTextCol, rt::cp(line));
+}
+
+// The explanation of a list model's file for the agency's import program.
+void show_import_explanation(const ModelEntry& model, const std::string& period, const std::string& number) {
+  const std::string code(model.code);
+  F_CENTRA(3, 1, 78, " 1.x.I.- PREPARACION FICHERO BOE : MODELO " + code + " ");
+  screen().write(6, kTextCol, rt::cp("Con esta opción se prepara el fichero en formato BOE"));
+  const std::string name = "con nombre " + code + period + ".";
+  screen().write(8, kTextCol, name + number + " que " + rt::cp("podrá imprimir desde el"));
+  screen().write(10, kTextCol, "programa Plataforma Informativas Aeat, mediante el icono");
+  screen().write(12, kTextCol, rt::cp("Importación de datos formato BOE y buscando en la carpeta"));
+  screen().write(14, kTextCol, "\\Taxel" + std::string(kEditionYear) + "\\Boe" + code + " del disco servidor del programa.");
+}
+
+// The file a direct output writes: the internet file ("P"), or a list model's file for the
+// agency's import program ("I").
+std::string direct_file_name(const ModelEntry& model, const std::string& key, bool for_import) {
+  const std::string period = file_name_period(model, key);
+  return for_import ? import_file_name(model.code, period, declarant_number_3())
+                    : agency_file_name(model.code, period, declarant_number_3());
 }
 
 // "¿ PREPARAR ?": true to write the file, false for "-" (or Esc).
@@ -60,28 +80,32 @@ bool ask_prepare() {
   return prepare;
 }
 
-// Writes the internet file; false (the reason shown) when it could not be written.
-bool write_internet_file(const std::string& model, const RecordLayout& record, rt::Table& declaration,
-                         const std::string& number) {
-  const ModelEntry& entry = model_entry(model);
-  const std::string key = declaration.get("PERIODO").text();
-  const std::string file = agency_file_name(model, file_name_period(entry, key), number);
-  const std::string period = envelope_period(entry, key);
-  vars().set("MOPCION", "6");
-  vars().set("MINTERNET", "+");
+// The period key of the declaration being produced: its record's, or the entry's for a model
+// whose state the declarant record keeps.
+std::string period_key(const ModelEntry& model, const rt::Table& declaration) {
+  return model.state_in_declarant ? rt::substr(vars().text("MPERIODO"), 1, 4) : declaration.get("PERIODO").text();
+}
+
+// Writes the declaration's file; false (the reason shown) when it could not be written.
+bool write_direct_file(const ModelEntry& model, const std::string& key, bool for_import) {
+  const std::string file = direct_file_name(model, key, for_import);
+  vars().set("MOPCION", for_import ? "9" : "6");
+  vars().set("MINTERNET", for_import ? "-" : "+");
   vars().set("M_DISCO", file);
-  show_message("PREPARANDO DATOS EN FICHERO PUENTE -> " + file);
-  const std::string failure =
-      write_record_file(file, {envelope_open(model, period), envelope_close(model, period)},
-                        [&record] { write_model_record(record); });
+  // A list model's record file is written as its batch writes it.
+  show_message((model.record_file != nullptr ? "GRABANDO" : "PREPARANDO") + std::string(" DATOS EN FICHERO PUENTE -> ") +
+               file);
+  const RecordFrame frame = for_import ? RecordFrame{} : internet_frame(model, key);
+  const std::string failure = write_record_file(file, frame, [&model] { write_declaration_body(model); });
   if (!failure.empty()) {
     notice("NO SE HA PODIDO GRABAR " + file + " : " + failure, kMessageCol);
     return false;
   }
   // A printable copy left from an earlier preparation of the year's file no longer matches it.
-  if (filed_for_the_year(model)) {
+  if (annual_summary(model)) {
     std::error_code ignored;
-    std::filesystem::remove(rt::dos_path(agency_folder(model) + model + file_name_period(entry, key) + ".PDF"), ignored);
+    std::filesystem::remove(
+        rt::dos_path(agency_folder(model.code) + std::string(model.code) + file_name_period(model, key) + ".PDF"), ignored);
   }
   show_message("PREPARANDO PARA PDF ...");
   return true;
@@ -101,19 +125,22 @@ void IMPDIREC() {
   show_declarant_line();
   if (rt::is_blank(vars().text("MMODELO"))) vars().set("MMODELO", rt::alltrim(declaration.get("MODELO").text()));
 
-  const std::string model = vars().text("MMODELO");
-  const RecordLayout* record = record_of(model);
-  const ModelEntry* entry = find_model(model);
+  const ModelEntry* entry = produced_model(vars().text("MMODELO"));
   const std::string reason =
-      record != nullptr && entry->outputs.not_ready != nullptr ? entry->outputs.not_ready() : std::string();
-  if (record == nullptr) {
+      entry != nullptr && entry->outputs.not_ready != nullptr ? entry->outputs.not_ready() : std::string();
+  if (entry == nullptr) {
     not_available();
   } else if (!reason.empty()) {
     notice(reason, kMessageCol);  // the declaration stays finished and pending
   } else {
-    const std::string number = declarant_number_3();
-    show_explanation(model, number);
-    const bool written = !ask_prepare() || write_internet_file(model, *record, declaration, number);
+    const bool for_import = vars().text("MIMPRESO") == "I" && entry->outputs.import_file;
+    const std::string key = period_key(*entry, declaration);
+    const std::string period = file_name_period(*entry, key);
+    if (for_import)
+      show_import_explanation(*entry, period, declarant_number_3());
+    else
+      show_internet_explanation(*entry, period, declarant_number_3());
+    const bool written = !ask_prepare() || write_direct_file(*entry, key, for_import);
     areas().select(area);
     if (written) {
       const bool printed = ask_mark_printed(rt::cp("¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?"), kMarkAnswerCol);

@@ -81,47 +81,78 @@ bool take_declarant(int number) {
   return free;
 }
 
+// What the counting pass found: the declarations taken into the batch and, for a list model,
+// the interior sheets of each kind of its paper forms.
+struct Counted {
+  int declarations = 0;
+  std::vector<int> sheets{};
+};
+
+// Takes a declarant into the batch and counts it, with its sheets.
+void take_into(Counted& counted, int number) {
+  if (!take_declarant(number)) return;
+  ++counted.declarations;
+  const Hooks& hooks = model_entry(vars().text("MMODELO")).hooks;
+  if (hooks.sheets == nullptr) return;
+  vars().set("MNUMERO", number);
+  const std::vector<int> sheets = hooks.sheets();
+  if (counted.sheets.size() < sheets.size()) counted.sheets.resize(sheets.size());
+  for (std::size_t i = 0; i < sheets.size(); ++i) counted.sheets[i] += sheets[i];
+}
+
 // One counting pass over the declarations of a period key.
-int count_period(const std::string& period, int first, int last) {
+void count_period(Counted& counted, const std::string& period, int first, int last) {
   const std::string model = vars().text("MMODELO");
   rt::Table& table = *areas().table(static_cast<int>(vars().number("MAREA")));
   const rt::ReadAhead ahead(table);  // the pass locks declarants, never the declaration table
   const rt::ReadAhead declarants_ahead(declarants());  // each one taken is read fresh under its lock
   const std::string end = declaration_key(period, model, last);
-  int count = 0;
   table.seek(rt::Value(period + model));
   for (; !table.eof(); table.skip(1)) {
     const int number = static_cast<int>(table.get("EMPRESA").number());
     if (declaration_key(table.get("PERIODO").text(), table.get("MODELO").text(), number) > end) break;
-    if (number >= first && table.get("ESTADO").text() == "- " && take_declarant(number)) ++count;
+    if (number >= first && table.get("ESTADO").text() == "- ") take_into(counted, number);
   }
-  return count;
 }
 
 // A model that keeps its state in the declarant record is counted on the declarants.
-int count_declarants(int first, int last) {
-  int count = 0;
+void count_declarants(Counted& counted, int first, int last) {
   rt::Table& table = declarants();
   const rt::ReadAhead ahead(table);  // a declarant is taken under its record's lock, read fresh
   for (table.go_top(); !table.eof() && number_of(table) <= last; table.skip(1)) {
     if (number_of(table) < first || table.get("ESTADO").text() != "- ") continue;
     const auto recno = table.recno();
-    if (take_declarant(number_of(table))) ++count;
+    take_into(counted, number_of(table));
     table.go_to(recno);
   }
-  return count;
 }
 
-int counting_pass(const std::string& quarterly_key, int first, int last) {
+Counted counting_pass(const std::string& quarterly_key, int first, int last) {
   clear_message();
   show_message(rt::cp("Contando Cantidad entre límites . . ."));
   vars().set("MTOTHOJAS", 0);
   const std::string model = vars().text("MMODELO");
-  if (keeps_state_in_declarant(model)) return count_declarants(first, last);
-  int count = count_period(quarterly_key, first, last);
-  if (has_monthly_filers(model)) count += count_period(vars().text("MMEMEJER") + vars().text("MMEMMES"), first, last);
+  Counted counted;
+  if (keeps_state_in_declarant(model)) {
+    count_declarants(counted, first, last);
+    return counted;
+  }
+  count_period(counted, quarterly_key, first, last);
+  if (has_monthly_filers(model)) count_period(counted, vars().text("MMEMEJER") + vars().text("MMEMMES"), first, last);
   vars().set("MPERIODO", quarterly_key);
-  return count;
+  return counted;
+}
+
+// The batch's counts on the message row: those of a list model's paper forms with their
+// sheets, the declarations alone for the others.
+void show_counts(const Counted& counted) {
+  const Hooks& hooks = model_entry(vars().text("MMODELO")).hooks;
+  if (hooks.sheet_counts == nullptr) {
+    show_message(rt::cp("Declaraciones entre límites = ") + rt::transform(rt::Value(counted.declarations), "999"));
+    return;
+  }
+  clear_message();
+  screen().write(kMessageRow, 2, hooks.sheet_counts(counted.declarations, counted.sheets));
 }
 
 // Walks the declarants of the batch in number order and gives each one's declaration, when it
@@ -241,19 +272,20 @@ void run_batch(bool internet) {
   if (has_monthly_filers(model))
     screen().write(5, 65, vars().text("MMEMMES") + "/" + vars().text("MMEMEJER") + " y " +
                               rt::substr(vars().text("MMEMTRIM"), 1, 2) + "/" + vars().text("MMEMEJER"));
-  if (record_of(model) == nullptr) {
+  if (produced_model(model) == nullptr) {
     not_available();  // the model's output arrives with the model
     return;
   }
   if (!ask_declarant_range()) return;
-  const int count = counting_pass(quarterly_key, static_cast<int>(vars().number("MRENTAINI")),
-                                  static_cast<int>(vars().number("MRENTAFIN")));
+  const Counted counted = counting_pass(quarterly_key, static_cast<int>(vars().number("MRENTAINI")),
+                                       static_cast<int>(vars().number("MRENTAFIN")));
+  const int count = counted.declarations;
   vars().set("MCANTIDEC", count);
   if (count == 0) {
     notice(rt::cp("¡ NO HAY PARA IMPRIMIR ENTRE LOS LIMITES ! "), kMessageCol);
     return;
   }
-  show_message(rt::cp("Declaraciones entre límites = ") + rt::transform(rt::Value(count), "999"));
+  show_counts(counted);
   if (!ask_maximum(internet, count)) {
     release_batch();
     return;

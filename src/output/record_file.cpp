@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "edition/edition.h"
 #include "runtime/printer/printer.h"
 #include "runtime/system/paths.h"
 #include "runtime/text/strings.h"
@@ -21,16 +22,21 @@ std::string envelope_close(std::string_view model, std::string_view period) {
 }
 
 std::string file_name_period(const ModelEntry& model, std::string_view period) {
-  return model.period == Period::Year ? "20" + rt::substr(period, 1, 2) : std::string(period);
+  return model.annual ? "20" + rt::substr(period, 1, 2) : std::string(period);
 }
 
 std::string envelope_period(const ModelEntry& model, std::string_view period) {
-  return model.period == Period::Year ? rt::substr(period, 1, 2) + "0A" : std::string(period);
+  return model.annual ? rt::substr(period, 1, 2) + "0A" : std::string(period);
 }
 
 std::string declarant_number_3() {
   const auto number = static_cast<long>(rt::globals().number("MNUMERO"));
   return rt::padl(std::to_string(number), 3, '0');
+}
+
+std::string import_file_name(std::string_view model, std::string_view period, std::string_view number) {
+  return "\\TAXEL" + std::string(kEditionYear) + "\\BOE" + std::string(model) + "\\" + std::string(model) +
+         std::string(period) + "." + std::string(number);
 }
 
 std::string agency_folder(std::string_view model) { return "\\AEAT\\" + std::string(model) + "\\"; }
@@ -49,6 +55,23 @@ void write_list_records(const ListFileLayout& layout) {
   PrinterSink sink;
   render_list_file(layout, current_record_context(), sink);
   areas().select(static_cast<int>(rt::globals().number("MAREA")));
+}
+
+bool writes_declarations(const ModelEntry& model) { return model.record != nullptr || model.record_file != nullptr; }
+
+RecordFrame internet_frame(const ModelEntry& model, std::string_view key) {
+  if (model.record_file != nullptr) return {};
+  const std::string period = envelope_period(model, key);
+  return {envelope_open(model.code, period), envelope_close(model.code, period)};
+}
+
+void write_declaration_body(const ModelEntry& model) {
+  if (model.record_file == nullptr) {
+    write_model_record(*model.record());
+    return;
+  }
+  if (model.outputs.before_list_file != nullptr) model.outputs.before_list_file();
+  write_list_records(*model.record_file());
 }
 
 namespace {

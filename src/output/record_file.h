@@ -17,14 +17,18 @@ std::string envelope_open(std::string_view model, std::string_view period);
 std::string envelope_close(std::string_view model, std::string_view period);
 
 // The period an internet file carries in its name and its envelope, from the declaration's
-// period key: the key itself ("221T"), except for a return filed once a year (key: the year and
-// two blanks), whose name carries "20" and the year ("2022") and whose envelope the year and
-// "0A" ("220A").
+// period key: the key itself ("221T"), except for a return filed once a year for the whole year
+// (key: the year and two blanks, or the quarter it is filed in), whose name carries "20" and the
+// year ("2022") and whose envelope the year and "0A" ("220A").
 std::string file_name_period(const ModelEntry& model, std::string_view period);
 std::string envelope_period(const ModelEntry& model, std::string_view period);
 
 // The declarant number of MNUMERO in three digits, as file names carry it ("005").
 std::string declarant_number_3();
+
+// The file of a list model's declarant for the agency's import program (BOE format), under the
+// edition's folder: \TAXEL22\BOE<model>\<model><period>.<nnn> ("\TAXEL22\BOE190\1902022.005").
+std::string import_file_name(std::string_view model, std::string_view period, std::string_view number);
 
 // The internet file of a declaration in the tax agency's folders:
 // \AEAT\<model>\<model><period>.<nnn> ("\AEAT\111\111221T.005").
@@ -46,6 +50,17 @@ struct RecordFrame {
   std::string before;
   std::string after;
 };
+
+// Whether a model's declarations can be written to files: it has an electronic record, or the
+// record file of a list model.
+bool writes_declarations(const ModelEntry& model);
+// The frame of a declaration's internet file (its period key given): the envelope of a return's
+// record; a record file stands alone.
+RecordFrame internet_frame(const ModelEntry& model, std::string_view key);
+// Writes the declaration's file body: the record of the declaration current in work area MAREA,
+// or a list model's record file for the declarant current in the declarant area, after the
+// totals the model works out first.
+void write_declaration_body(const ModelEntry& model);
 
 // Creates the file (its folder too, when missing; an existing file is replaced), points the
 // printer at it with the counters at line 0, column 0 and MCOL 0, selects MAREA, writes the

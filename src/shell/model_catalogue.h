@@ -91,6 +91,9 @@ struct Outputs {
   // Why the finished declaration current in the selected area cannot be produced at once (CP850,
   // for the message row), or "" when it can; none: it always can.
   std::string (*not_ready)() = nullptr;
+  // A list model's totals worked out before its record file is written (the declarant current
+  // in area 2, the borrowed tables open); none: the record file needs none.
+  void (*before_list_file)() = nullptr;
 };
 
 // A declaration the period preparation is creating, while the declarant's declaration of the
@@ -119,6 +122,13 @@ struct Hooks {
   // The start of a new edition: what the previous edition leaves in the model's declaration
   // table (the new table, opened alone; the previous edition's tables read by name).
   void (*year_carry)(rt::Table& fresh) = nullptr;
+  // Print options 6 and 7 on a list model: the interior sheets of its paper forms for the
+  // declarant MNUMERO taken into the batch (the borrowed tables open), one figure for each kind
+  // of sheet the model has...
+  std::vector<int> (*sheets)() = nullptr;
+  // ...and the batch's counts shown on the message row from column 2 (CP850): the declarations
+  // counted and the sheets of each kind over the batch. None: "Declaraciones entre límites = ".
+  std::string (*sheet_counts)(int declarations, std::span<const int> sheets) = nullptr;
 };
 
 // How F_IMPP writes an amount of the model in electronic record mode: its width, and whether a
