@@ -116,6 +116,23 @@ TEST_F(PeriodPreparation, TheLettersCallForEachDeclarationInItsPeriod) {
   EXPECT_EQ(areas().selected(), 2);
 }
 
+// A reservation or a print batch's mark is no reason to pass a declarant over: the record lock
+// decides, and these records are free.
+TEST_F(PeriodPreparation, ADeclarantMarkedReservedOrInABatchIsPrepared) {
+  for (const auto& [number, mark] : {std::pair{1, "R "}, {2, "I "}}) {
+    declarant(number, {.retencion = "A"});
+    rt::Table& t = table("EMPRESAS");
+    ASSERT_TRUE(t.seek(rt::Value(number)));
+    ASSERT_TRUE(t.lock_record());
+    t.put("CARACTER", mark);
+    t.unlock();
+  }
+  EXPECT_TRUE(prepare().empty());
+  EXPECT_EQ(keys_of("RETEN"), (std::vector<std::string>{"222T111  1", "222T111  2"}));
+  EXPECT_EQ(mark_of(1), "R ");
+  EXPECT_EQ(mark_of(2), "I ");
+}
+
 TEST_F(PeriodPreparation, EachModelCarriesItsFiguresFromThePeriodBefore) {
   struct Case {
     const char* name;
