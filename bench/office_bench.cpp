@@ -18,6 +18,8 @@
 // The time of an option is that of a run with it less that of a run to the title screen; a
 // listing is run twenty times in one run, so that the start-up's own variation is spread, and
 // its baseline twenty times as well. The runs of a figure and of its baseline take turns.
+// A declarant with 5,000 payees of three income lines each writes the record file of its annual
+// withholding summary, against writing the same bytes with open/write/close.
 // Prints each figure and its ratio.
 #include <fcntl.h>
 #include <unistd.h>
@@ -40,7 +42,13 @@
 #include "demo/demo_office.h"
 #include "edition/install.h"
 #include "edition/table_registry.h"
+#include "edition/tables/liqempre.h"
+#include "edition/tables/liqperce.h"
+#include "edition/tables/liqretri.h"
 #include "maintenance/period_preparation.h"
+#include "output/list_file.h"
+#include "shell/locking.h"
+#include "shell/model_catalogue.h"
 #include "runtime/keys/keys.h"
 #include "runtime/memfile/memfile.h"
 #include "runtime/screen/backend.h"
@@ -50,7 +58,6 @@
 #include "runtime/table/table.h"
 #include "runtime/value/variables.h"
 #include "shell/liq.h"
-#include "shell/locking.h"
 #include "shell/table_set.h"
 #include "support/file_bytes.h"
 
@@ -381,6 +388,60 @@ void measure(const fs::path& root, int declarants, const fs::path& empty_office)
   measure_preparation(root / std::to_string(declarants), office);
 }
 
+// The payees' record file of one declarant with 5,000 payees of three lines (keys A, B and G),
+// rendered from its tables and written, against writing its bytes.
+void measure_payees(const fs::path& root) {
+  constexpr int kPayees = 5000;
+  const fs::path folder = root / "payees";
+  fs::create_directories(folder);
+  auto& areas = taxelia::areas();
+  rt::Table::create(folder / "LIQEMPRE.DBF", taxelia::tables::liqempre());
+  rt::Table::create(folder / "LIQPERCE.DBF", taxelia::tables::liqperce());
+  rt::Table::create(folder / "LIQRETRI.DBF", taxelia::tables::liqretri());
+  rt::Table& company = areas.open(2, folder / "LIQEMPRE.DBF", "EMPRESAS", rt::Access::Exclusive);
+  rt::Table& payees = areas.open(4, folder / "LIQPERCE.DBF", "PERCE", rt::Access::Exclusive);
+  rt::Table& lines = areas.open(6, folder / "LIQRETRI.DBF", "RETRI", rt::Access::Exclusive);
+  if (!company.append_blank()) die("cannot add the declarant");
+  company.put("NUMERO", rt::Value(1));
+  company.put("NIF", rt::Value("B12345674"));
+  company.put("NOMBRE", rt::Value("TALLERES PEREZ SL"));
+  for (int p = 0; p <= kPayees; ++p) {
+    if (!payees.append_blank()) die("cannot add a payee");
+    payees.write_record(payees.new_record({{"NUMEMPRE", rt::Value(1)}, {"NUMERO", rt::Value(p)},
+                                           {"NIF", rt::Value("12345678Z")}, {"NOMBRE", rt::Value("GARCIA LOPEZ ANA")},
+                                           {"ILTRETRI", rt::Value(p * 1.5)}}));
+    for (const char* key : {"A", "B", "G"}) {
+      if (p == 0) break;
+      if (!lines.append_blank()) die("cannot add a line");
+      lines.write_record(lines.new_record({{"NUMEMPRE", rt::Value(1)}, {"NUMPERCE", rt::Value(p)}, {"CLAVE", rt::Value(key)},
+                                           {"SUBCLAVE", rt::Value(1)}, {"RETRIBUCI", rt::Value(p * 10.25)},
+                                           {"RETENCION", rt::Value(p * 1.5)}}));
+    }
+  }
+  payees.add_index(folder / "LIQPERCE.NDX", "str(NUMEMPRE,3)+str(NUMERO,4)");
+  lines.add_index(folder / "LIQRETRI.NDX", "str(NUMEMPRE,3)+str(NUMPERCE,4)");
+  rt::globals().set("MNUMERO", 1);
+  rt::globals().set("MMEMEJER", "22");
+  rt::globals().set("MINTERNET", "+");
+  const taxelia::ListFileLayout& layout = *taxelia::model_entry("190").record_file();
+  const fs::path program_file = folder / "1902022.001", plain_file = folder / "PLAIN.001";
+  std::string bytes;
+  const auto write = [](const fs::path& file, const std::string& content) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()) || ::close(fd) != 0)
+      die("cannot write " + file.string());
+  };
+  const std::vector<double> t = best_in_turns({{[&] {
+                                                  bytes = taxelia::render_list_file(layout, {company, company, "6"});
+                                                  write(program_file, bytes);
+                                                }},
+                                               {[&] { write(plain_file, bytes); }}});
+  std::printf("declarant of %d payees, three income lines each\n", kPayees);
+  report("payees' record file", t[0], "writing its bytes", t[1]);
+  std::printf("  (checks: %zu records of 500 characters)\n", bytes.size() / 502);
+  areas.close_all();
+}
+
 }  // namespace
 
 int main() {
@@ -392,6 +453,7 @@ int main() {
   std::printf("page cache warm; each time is the best of 20 runs, taken in turns with its baseline's\n");
   const fs::path empty_office = lay(root / "empty", 0);
   for (int declarants : {99, 998}) measure(root, declarants, empty_office);
+  measure_payees(root);
   fs::current_path(previous);
   std::error_code ec;
   fs::remove_all(root, ec);

@@ -130,7 +130,14 @@ EntryResult sum_up(const DeclarationEntry& entry) {
 
 std::uint32_t list_header(rt::Table& lines, int declarant) {
   if (!lines.seek(rt::Value(rt::str(declarant, 3)))) return 0;
-  if (lines.get("NUMERO").number() == 0) return lines.recno();
+  if (lines.get("NUMERO").number() == 0) {
+    // A header left alone (its last line deleted) is no list to sum up.
+    const std::uint32_t header = lines.recno();
+    lines.skip();
+    const bool has_lines = !lines.eof() && lines.get("NUMEMPRE").number() == declarant;
+    lines.go_to(header);
+    return has_lines ? header : 0;
+  }
   ADDREC(0, lines.new_record({{"NUMEMPRE", rt::Value(declarant)}, {"NUMERO", rt::Value(0)}}));
   lines.unlock();
   return lines.recno();

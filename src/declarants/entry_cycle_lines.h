@@ -12,7 +12,7 @@ EntryResult run_line_list(const DeclarationEntry& entry);
 
 // The declarant's header record of a list (number 0) in the selected lines' table, appended when
 // the declarant has lines and no header yet: its record number, or 0 when the declarant has no
-// lines.
+// lines (a header whose lines were all deleted is kept, with the receipt number it holds).
 std::uint32_t list_header(rt::Table& lines, int declarant);
 
 // For the summary of a list with a header record (MREGIS, current in the selected lines' table):

@@ -1,6 +1,8 @@
 #include "output/list_file.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -27,13 +29,21 @@ rt::Table& walked_table(const ListFileLayout& layout, const Walk& walk) {
 void render_details(const ListFileLayout& layout, const DetailRecord& detail, const RecordContext& context,
                     Tally& tally, std::vector<std::string>& records) {
   rt::Table& lines = walked_table(layout, detail.walk);
-  if (!lines.seek(rt::Value(detail.walk.from(context)))) return;
+  const std::string from = detail.walk.from(context);
+  // A walk reads its lines one after another: in blocks, not a read each.
+  const rt::ReadAhead ahead(lines);
+  if (!lines.seek(rt::Value(from))) return;
+  std::vector<std::pair<char, std::string>> placed;
   for (; !lines.eof() && detail.walk.within(lines); lines.skip()) {
     if (detail.walk.filter && !detail.walk.filter(lines)) continue;
     const RecordContext written{lines, context.declarant, context.option};
-    render_pieces(layout.model, detail.pieces, written, records.emplace_back());
+    std::string& record = detail.walk.place ? placed.emplace_back(detail.walk.place(lines), std::string()).second
+                                            : records.emplace_back();
+    render_pieces(layout.model, detail.pieces, written, record);
     tally.count(detail, written);
   }
+  std::ranges::stable_sort(placed, {}, &std::pair<char, std::string>::first);
+  for (auto& [place, record] : placed) records.push_back(std::move(record));
 }
 
 }  // namespace

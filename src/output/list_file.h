@@ -37,6 +37,11 @@ struct Walk {
   std::function<bool(const rt::Table& line)> within;
   // Whether a line of the walk is written; empty: every line.
   std::function<bool(const rt::Table& line)> filter{};
+  // The place of a line's record among the walk's records, when the file orders them otherwise
+  // than the index (the 190's by income key, then as the index has them): the walk reads every
+  // line once and writes the records by place, lines of one place in index order. Empty: the
+  // index's order.
+  std::function<char(const rt::Table& line)> place{};
 };
 
 struct DetailRecord {

@@ -54,6 +54,7 @@ bool choose_new_number(rt::Table& table, const std::string& var) {
   }
   vars().set("MAMBITO", "XXX");
   vars().set("MREGIS", 0);
+  vars().set("MMENSAJE", "");  // the prompt's message must not follow the screen's questions
   return true;
 }
 

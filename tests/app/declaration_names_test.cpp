@@ -10,6 +10,7 @@
 #include "declarants/declaration_menu_models.h"
 #include "declarants/entry_cycle.h"
 #include "runtime/form/getlist.h"
+#include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
 #include "shell/model_catalogue.h"
 #include "shell/picker_fixture.h"
@@ -54,7 +55,8 @@ class DeclarationNamesTest : public PickerTest {
   }
   // "+" at the first "¿ CORRECTO ?" of a screen and blank at the next; the annual summary
   // accumulated; a list's picker adds one line, then is left; any other question of the message
-  // row that offers "[-]" answered so; Enter on every field.
+  // row that offers "[-]" answered so; a required field still blank filled (a valid tax
+  // identifier in a tax identifier's, a member-state code in a country's); Enter on every field.
   void answer() {
     if (stopped_) return;
     if (++keys_ > 3000) throw std::runtime_error("the walk goes round in circles at " + rt::getlist().current_var());
@@ -70,6 +72,9 @@ class DeclarationNamesTest : public PickerTest {
       line_added_ = true;
     } else if (rt::getlist().current_picture().size() == 1 && message.find("[-]") != std::string::npos) {
       type("-");
+    } else if (cells(23, 4, 16) == "Dato obligatorio" && rt::is_blank(vars().text(var))) {
+      type(var.find("NIF") != std::string::npos ? "12345678Z" : var.find("PAI") != std::string::npos ? "DE" : "X");
+      press(rt::key::kEnter);
     } else {
       press(rt::key::kEnter);
     }

@@ -142,6 +142,7 @@ TEST_F(LineListTest, AnExistingLineIsShownAndWrittenOnlyWhenRevised) {
     const char* name;
     std::function<void()> keys;
     std::vector<Line> after;
+    bool summed_up = true;  // a header whose last line went is no list to sum up
   } cases[] = {
       {"accepted as shown", [this] { press(kEnter); }, kept},
       {"revised", [this] { keys("+|75||"); }, {{0, "", 0}, {3, "GAMMA", 75}}},
@@ -153,7 +154,8 @@ TEST_F(LineListTest, AnExistingLineIsShownAndWrittenOnlyWhenRevised) {
          for (int i = 0; i < 5; ++i) press(rt::key::kDel);
          keys("|||");
        },
-       {{0, "", 0}}},
+       {{0, "", 0}},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,8 +172,8 @@ TEST_F(LineListTest, AnExistingLineIsShownAndWrittenOnlyWhenRevised) {
     backend_.probe([] { EXPECT_EQ(cells(6, 26, 5), "GAMMA"); });
     c.keys();
     type("-");  // the picker left
-    finish("-");
-    run_declaration(entry());
+    if (c.summed_up) finish("-");
+    EXPECT_EQ(run_declaration(entry()), c.summed_up ? EntryResult::Saved : EntryResult::Unchanged);
     EXPECT_EQ(lines(), c.after);
   }
 }

@@ -1,6 +1,9 @@
 #include <array>
 
 #include "models/annual/annual.h"
+#include "models/annual/certificates.h"
+#include "models/annual/landlords.h"
+#include "models/annual/payees.h"
 
 namespace taxelia {
 
@@ -19,7 +22,13 @@ std::span<const ModelEntry> annual_models() {
        .obligation = {LetterField::Retencion, "AB", Match::AnyLetter, true},
        .panel = LetterRule{LetterField::Retencion, "AB", Match::AnyLetter, true},
        .panel_order = 10,
-       .outputs = {.internet = true, .import_file = true}},
+       .outputs = {.internet = true, .import_file = true, .before_list_file = payees::I190C},
+       .entry = payees::M190,
+       .declaration = payees::declaration_190,
+       .record_file = payees::record_file_190,
+       .hooks = {.certificates = IMPRCERT,
+                 .sheets = payees::interior_sheets_190,
+                 .sheet_counts = payees::sheet_counts_190}},
       // Annual, but filed with the key of the quarter it is filed in.
       {.code = "180",
        .caption = "RETENCIONES ARRENDAMIENTO (180: RESUMEN ANUAL)",
@@ -31,7 +40,11 @@ std::span<const ModelEntry> annual_models() {
        .obligation = {LetterField::Retencion, "CD", Match::AnyLetter, true},
        .panel = LetterRule{LetterField::Retencion, "CD", Match::AnyLetter, true},
        .panel_order = 9,
-       .outputs = {.internet = true, .import_file = true}},
+       .outputs = {.internet = true, .import_file = true, .before_list_file = I180C},
+       .entry = M180,
+       .declaration = declaration_180,
+       .record_file = record_file_180,
+       .hooks = {.certificates = CERTARRE, .sheets = sheets_180, .sheet_counts = sheet_counts_180}},
   }};
   return entries;
 }

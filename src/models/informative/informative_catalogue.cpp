@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/informative/informative.h"
+#include "models/informative/m349.h"
 #include "models/informative/operators_period_start.h"
 
 namespace taxelia {
@@ -27,8 +28,14 @@ std::span<const ModelEntry> informative_models() {
        .borrows = {{{6, "LIQOPERA", "OPERA"}}},
        .menu_choice = '8',
        .panel_order = 13,
-       .outputs = {.internet = true, .diskette = true},
-       .hooks = {.period_start = clear_operators_for_period}},
+       .outputs = {.internet = true, .diskette = true, .before_list_file = set_filing_period_349},
+       .entry = M349,
+       .declaration = declaration_349,
+       .record_file = record_file_349,
+       .hooks = {.diskette = F_DISCODEC,
+                 .period_start = clear_operators_for_period,
+                 .sheets = sheets_349,
+                 .sheet_counts = sheet_counts_349}},
   }};
   return entries;
 }
