@@ -11,6 +11,10 @@
 //                       writing the listing's file and reading it back to show it
 //   control panel       of every declarant, against one read of LIQEMPRE, writing the panel's
 //                       file and reading it back to show it
+//   period preparation  of the whole office before its current period, every declarant with
+//                       every letter of the prepared returns (about six records each, carried
+//                       from the period before), against appending the same records to the
+//                       same tables
 // and, on an office whose one declarant has 9,998 third parties (the most it can number):
 //   347 record file     written as the direct output writes it, against writing its bytes with
 //                       open/write/fsync/close and a flush of the folder
@@ -34,6 +38,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/model_families.h"
@@ -44,6 +49,7 @@
 #include "edition/tables/liqempre.h"
 #include "edition/tables/liqperce.h"
 #include "edition/tables/liqretri.h"
+#include "maintenance/period_preparation.h"
 #include "models/informative/third_parties_keys.h"
 #include "output/list_file.h"
 #include "output/record_file.h"
@@ -267,6 +273,81 @@ fs::path lay(const fs::path& root, int declarants) {
   return folder;
 }
 
+// The office as it stood before its last period was prepared: every declarant with every
+// letter of the prepared returns (111 and 115, 130 and 131, the quarterly 303, the 202), and
+// the declarations of the current period (its quarter, month and instalment period) deleted.
+void before_the_period(const fs::path& folder) {
+  Program(folder).run(kToTitle);  // the program's globals, the settings among them
+  taxelia::open_table_set();
+  rt::Table& declarants = *taxelia::areas().table(taxelia::kDeclarantArea);
+  if (!declarants.lock_table()) die("cannot lock the declarants");
+  for (declarants.go_top(); !declarants.eof(); declarants.skip())
+    for (const auto& [field, letters] : {std::pair{"RETENCION", "AC"}, {"FRACCIONA", "AB"}, {"IVA", "A"},
+                                         {"SOCIEDAD", "A"}})
+      declarants.put(field, letters);
+  const auto& v = rt::globals();
+  const std::string year = v.text("MMEMEJER");
+  const std::vector<std::string> current{year + v.text("MMEMTRIM"), year + v.text("MMEMMES"),
+                                         year + v.text("MMEMSOCI")};
+  for (int area = 3; area <= 6; ++area) {
+    rt::Table& table = *taxelia::areas().table(area);
+    if (!table.lock_table()) die("cannot lock " + table.name());
+    for (table.go_top(); !table.eof(); table.skip())
+      if (std::ranges::find(current, table.get("PERIODO").text()) != current.end()) table.delete_record();
+  }
+  taxelia::areas().close_all();
+}
+
+// The period preparation of the whole office, against appending the records it creates (the
+// same bytes, nothing carried or looked up) to the same tables; each run on a fresh copy of the
+// office before the period, opened outside the time.
+void measure_preparation(const fs::path& root, const fs::path& office) {
+  const fs::path scene = root / "before-period";
+  const fs::path work = root / "preparing";
+  fs::copy(office, scene, fs::copy_options::recursive);
+  before_the_period(scene);
+  rt::HeadlessBackend backend;
+  const auto fresh_copy = [&] {
+    taxelia::areas().close_all();
+    fs::remove_all(work);
+    fs::copy(scene, work, fs::copy_options::recursive);
+    if (::chdir(work.c_str()) != 0) die("cannot work in " + work.string());
+    rt::set_working_folder(work);
+    taxelia::open_table_set();
+    rt::console().set_backend(&backend);
+  };
+
+  // What one preparation appends, by work area, for the baseline to append again.
+  std::vector<std::pair<int, std::string>> appended;
+  fresh_copy();
+  std::vector<std::uint32_t> before(7);
+  for (int area = 3; area <= 6; ++area) before[area] = taxelia::areas().table(area)->reccount();
+  if (!taxelia::prepare_period(0, 999).empty()) die("a declarant was not prepared");
+  for (int area = 3; area <= 6; ++area) {
+    rt::Table& table = *taxelia::areas().table(area);
+    for (std::uint32_t recno = before[area] + 1; recno <= table.reccount(); ++recno) {
+      table.go_to(recno);
+      appended.emplace_back(area, std::string(table.record()));
+    }
+  }
+  const Timed preparation{[] { (void)taxelia::prepare_period(0, 999); }, fresh_copy};
+  const Timed appends{[&] {
+                        for (const auto& [area, record] : appended) {
+                          rt::Table& table = *taxelia::areas().table(area);
+                          if (!table.append_record(record)) die("cannot append");
+                          table.unlock();
+                        }
+                      },
+                      fresh_copy};
+  const std::vector<double> t = best_in_turns({preparation, appends});
+  taxelia::areas().close_all();
+  rt::console().set_backend(nullptr);
+  report("period preparation", t[0], ("appending its " + std::to_string(appended.size()) + " records").c_str(),
+         t[1]);
+  fs::remove_all(work);
+  fs::remove_all(scene);
+}
+
 void measure(const fs::path& root, int declarants, const fs::path& empty_office) {
   const fs::path office = lay(root / std::to_string(declarants), declarants);
   Program program(office), empty(empty_office);
@@ -309,6 +390,8 @@ void measure(const fs::path& root, int declarants, const fs::path& empty_office)
   std::printf("  (checks: %zu batch files, LISMODEL.TXT %ju bytes, LISCONTR.TXT %ju bytes)\n", files,
               static_cast<std::uintmax_t>(fs::file_size(office / "LISMODEL.TXT")),
               static_cast<std::uintmax_t>(fs::file_size(office / "LISCONTR.TXT")));
+
+  measure_preparation(root / std::to_string(declarants), office);
 }
 
 // The payees' record file of one declarant with 5,000 payees of three lines (keys A, B and G),

@@ -5,7 +5,6 @@
 
 #include "maintenance/maintenance_options.h"
 #include "runtime/value/variables.h"
-#include "shell/menus.h"
 
 namespace taxelia {
 namespace {
@@ -20,7 +19,7 @@ constexpr Operation kOperations[] = {
     {"2", delete_declaration},
     {"3", edit_configuration},
     {"4", change_period},
-    {"5", not_available},  // the preparation of the period's declarations comes later
+    {"5", prepare_period_data},
 };
 
 }  // namespace

@@ -19,4 +19,9 @@ void edit_configuration();
 // in the settings file.
 void change_period();
 
+// "[5] Preparar Datos Período": the current period's declarations of a range of declarants,
+// created with what carries over from the period before; the declarants another workstation
+// held are listed at the end, to be prepared by running the range again.
+void prepare_period_data();
+
 }  // namespace taxelia

@@ -96,6 +96,16 @@ struct Outputs {
   void (*before_list_file)() = nullptr;
 };
 
+// A declaration the period preparation is creating, while the declarant's declaration of the
+// period before is current in the same table: the carry-over fills what it takes over into the
+// new record's bytes, which are then appended whole with its key.
+struct CarriedDeclaration {
+  rt::Table& table;         // the declaration table; a carry-over may move it to read others
+  std::string& record;      // the new record's bytes, its key set
+  std::string_view period;  // its PERIODO ("222T")
+  int declarant = 0;
+};
+
 // Work the menus reach for a model beyond its entry and its record. A menu that finds none
 // says that the work is not available yet.
 struct Hooks {
@@ -104,8 +114,11 @@ struct Hooks {
   // Print option 5: the diskette of a model whose outputs go on one (MMODELO, MNUMERO set).
   void (*diskette)() = nullptr;
   // Maintenance option 5: what a declaration the period preparation creates takes over from
-  // the declarant's declaration of the period before (both records current in their tables).
-  void (*carry_over)(rt::Table& created, const rt::Table& previous) = nullptr;
+  // the declarant's declarations of the year before it (never for the year's first period).
+  void (*carry_over)(const CarriedDeclaration& created) = nullptr;
+  // Maintenance option 5, after every declaration of the range is prepared: the model's own
+  // start of the period for one declarant (its record locked, the model's borrowed tables open).
+  void (*period_start)(int declarant, const ObligationLetters& letters) = nullptr;
   // The start of a new edition: what the previous edition leaves in the model's declaration
   // table (the new table, opened alone; the previous edition's tables read by name).
   void (*year_carry)(rt::Table& fresh) = nullptr;
@@ -147,6 +160,9 @@ struct ModelEntry {
   char menu_choice = ' ';
   LetterRule obligation{};
   bool passes_letter = false;
+  // The period preparation creates the model's declaration of the period for every declarant
+  // whose letters call for it.
+  bool prepared = false;
   // The letters that give the declarant a box of the model on the control panel.
   std::optional<LetterRule> panel{};
   // The model's place in the office's list of models, which the control panel's forecast of

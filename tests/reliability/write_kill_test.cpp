@@ -1,5 +1,6 @@
 // Writers stopped at each of their file changes in turn: a 303 saved over a pending one and a
-// new one appended, the annual summary accumulated and saved, a plain-paper batch. The
+// new one appended, the annual summary accumulated and saved, a plain-paper batch, the
+// preparation of a period (which is then run again to its end). The
 // uninterrupted run counts its file changes (reliability/write_shim.h); then for every n the
 // writer runs again on a copy of the office and is killed as its n-th change begins. After
 // each kill every table reads whole with an independent reader and holds no record with a
@@ -9,15 +10,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "declarants/entry_cycle.h"
 #include "declarants/entry_cycle_record.h"
+#include "maintenance/period_preparation.h"
 #include "models/vat/summary390/summary_390.h"
 #include "models/vat/vat.h"
 #include "output/batch_members.h"
@@ -25,7 +29,9 @@
 #include "reliability/write_shim.h"
 #include "runtime/printer/printer.h"
 #include "runtime/system/paths.h"
+#include "shell/model_catalogue.h"
 #include "shell/picker_fixture.h"
+#include "shell/table_set.h"
 #include "support/file_bytes.h"
 
 namespace taxelia::testing {
@@ -230,6 +236,62 @@ TEST_F(KilledWriters, APlainPaperBatchNeverLeavesAnEmptyCommandFile) {
   if (!testing_support::have_dbfread()) GTEST_SKIP() << "/usr/bin/python3 cannot import dbfread";
   kill_at_every_change("batch", [] { batch(kBatch); },
                        {{}, {"PAPEL130.BAT"}, {"130224T.005", "130224T.006", "130224T.007"}});
+}
+
+// Every visible record of a declaration table and of the operators, by table: what a finished
+// preparation must leave, whatever order a run that was stopped appended them in.
+std::vector<std::string> prepared_records(const fs::path& office) {
+  std::vector<std::string> records;
+  for (const char* name : {"LIQRETEN", "LIQFRACC", "LIQIVA", "LIQSOCIE", "LIQOPERA"}) {
+    rt::Table t(office / (std::string(name) + ".DBF"));
+    for (t.go_top(); !t.eof(); t.skip()) records.push_back(std::string(name) + "|" + std::string(t.record()));
+  }
+  std::ranges::sort(records);
+  return records;
+}
+
+// The preparation of the fourth quarter for declarants 5 to 7, killed at each of its changes
+// and then run again to its end: the tables end as an uninterrupted run leaves them, each
+// declaration once and with what it carries.
+TEST_F(KilledWriters, APreparationStoppedAnywhereIsFinishedByRunningItAgain) {
+  if (!testing_support::have_dbfread()) GTEST_SKIP() << "/usr/bin/python3 cannot import dbfread";
+  add(5, "303", "223T", {{"CUODEDINT", 100.0}}, kNewDeclarant);
+  add(6, "202", "221P", {{"CUOTAANT", 40.0}}, 7);
+  rt::Table& declarants = table("EMPRESAS");
+  for (const int n : kBatch) {
+    ASSERT_TRUE(declarants.seek(rt::Value(n)));
+    ASSERT_TRUE(declarants.lock_record());
+    declarants.put("SOCIEDAD", "A");
+    declarants.unlock();
+  }
+  open_borrowed(model_entry("349").borrows);
+  add_numbered("OPERA", 7, 1, "OPERADOR");
+  F_CIERRA();
+  const auto prepare = [] {
+    vars().set("MMEMSOCI", "2P");
+    if (!prepare_period(5, 7).empty()) throw std::runtime_error("a declarant was not prepared");
+  };
+  const fs::path root = office_.root();
+  const fs::path work = root.parent_path() / (root.filename().string() + "-preparation");
+  const auto copy = [&](const fs::path& to) {
+    fs::create_directories(to);
+    fs::copy(root / "TAXEL22", to / "TAXEL22", fs::copy_options::recursive);
+  };
+  copy(work / "whole");
+  const long changes = run_child(work / "whole", 0, prepare);
+  ASSERT_GT(changes, 0);
+  const std::vector<std::string> whole = prepared_records(work / "whole" / "TAXEL22");
+  ASSERT_NE(whole, prepared_records(root / "TAXEL22"));
+  for (long n = 1; n <= changes; ++n) {
+    const fs::path round = work / std::to_string(n);
+    copy(round);
+    ASSERT_EQ(run_child(round, static_cast<std::uint64_t>(n), prepare), -1) << "not killed at " << n;
+    ASSERT_GE(run_child(round, 0, prepare), 0);
+    EXPECT_EQ(prepared_records(round / "TAXEL22"), whole) << "killed at change " << n << " of " << changes;
+  }
+  EXPECT_EQ(testing_support::damaged_tables(work), "");
+  std::error_code ec;
+  fs::remove_all(work, ec);
 }
 
 }  // namespace

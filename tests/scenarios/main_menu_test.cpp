@@ -46,8 +46,11 @@ TEST(MainMenu, SubMenusShowTheirOptionsAndReturn) {
         EXPECT_NE(Scenario::row(16).find("[5] Preparar Datos Período"), std::string::npos);
       })
       .type("5")
-      .then([] { EXPECT_NE(Scenario::row(23).find("aún no está disponible"), std::string::npos); })
-      .press(kEnter)
+      .then([] {
+        EXPECT_NE(Scenario::row(3).find(" 4.5.- PREPARAR DATOS PERIODO "), std::string::npos);
+        EXPECT_NE(Scenario::row(23).find("¿ CONTINUAR ? [ ]  [+] Sí / [-] Salir"), std::string::npos);
+      })
+      .type("-")  // not past the warning
       .type("-")
       .type("3")
       .then([] { EXPECT_NE(Scenario::row(12).find("[3] De Declaraciones Impresas"), std::string::npos); })

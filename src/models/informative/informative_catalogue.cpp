@@ -3,6 +3,7 @@
 #include "models/informative/informative.h"
 #include "models/informative/m347.h"
 #include "models/informative/m349.h"
+#include "models/informative/operators_period_start.h"
 
 namespace taxelia {
 
@@ -36,7 +37,10 @@ std::span<const ModelEntry> informative_models() {
        .entry = M349,
        .declaration = declaration_349,
        .record_file = record_file_349,
-       .hooks = {.diskette = F_DISCODEC, .sheets = sheets_349, .sheet_counts = sheet_counts_349}},
+       .hooks = {.diskette = F_DISCODEC,
+                 .period_start = clear_operators_for_period,
+                 .sheets = sheets_349,
+                 .sheet_counts = sheet_counts_349}},
   }};
   return entries;
 }

@@ -15,6 +15,16 @@ std::span<const ModelEntry> instalment_models();
 // previous-year third instalment with an amount due, holding its BASEANT and CUOTAANT.
 void carry_instalment_bases(rt::Table& fresh);
 
+// A new quarter's or period's return, from the declarant's return of the period before.
+// 130: the payments made (PAGOS plus the previous instalment CUOTAEMP when it was due), the
+// withholdings, and the negative results still to deduct. 131: the five activities, the
+// account, and the negative results still to deduct (less what PAGOS took of them, plus a
+// negative amount due). 202: the fixed data of the period's method, the payments made when the
+// previous period computed an instalment, and last year's quota as the amount due.
+void carry_instalment_130(const CarriedDeclaration& created);
+void carry_instalment_131(const CarriedDeclaration& created);
+void carry_instalment_202(const CarriedDeclaration& created);
+
 // Entry screens. They expect MNUMERO, the settings of the year and of the quarter (130, 131) or
 // of the corporate period (202), and the declarant record current in area 2; they set MMODELO
 // and MPERIODO.

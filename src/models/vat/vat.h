@@ -14,6 +14,14 @@ std::span<const ModelEntry> vat_models();
 // holding it in COMPENANT.
 void carry_vat_compensation(rt::Table& fresh);
 
+// A new period's 303, from the declarant's 303 of the period before: the State's share (100
+// unless a share between 0 and 100 was given), what the previous return left to compensate
+// (the result rule of vat_result.h) and, for a quarterly filer, the simplified regime's three
+// module rows with their quotas and reductions; in the fourth quarter the rows' second index
+// and their quotas start at zero and SIMCUOTRI holds the simplified quotas of the year's first
+// three quarters.
+void carry_vat_period(const CarriedDeclaration& created);
+
 // The 303 of the declarant MNUMERO (its record current in area 2, its letters in MIVA): the
 // period is the quarter for the letters A and D, the month for B or C without them; the general regime's two
 // screens for A, B or C, the simplified regime's two for D (those of the fourth quarter in

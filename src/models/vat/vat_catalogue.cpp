@@ -32,6 +32,7 @@ std::span<const ModelEntry> vat_models() {
        .borrows = {{{6, "LIQ390", "LIQ390"}}},
        .menu_choice = '5',
        .obligation = {LetterField::Iva, "ABCD", Match::FirstLetter},
+       .prepared = true,
        .panel = LetterRule{LetterField::Iva, "ABCD", Match::EachLetter},
        .panel_order = 7,
        // The last period's return of a declarant exempt from the 390 waits for the year's 390.
@@ -40,7 +41,7 @@ std::span<const ModelEntry> vat_models() {
        .entry = M303,
        .declaration = declaration_303,
        .record = record_303,
-       .hooks = {.year_carry = carry_vat_compensation}},
+       .hooks = {.carry_over = carry_vat_period, .year_carry = carry_vat_compensation}},
       // Every declarant with VAT letters, exempt ones (G, H) too, at the year's end.
       {.code = "390",
        .caption = "I.V.A. (390: RESUMEN ANUAL)",

@@ -65,6 +65,11 @@ Vat303Result vat303_result(const Vat303Input& in) {
   return r;
 }
 
+double vat303_left_to_compensate(const Vat303Result& result, bool refund) {
+  if (refund) return 0;
+  return cents(result.compensation_left + std::max(0.0, -result.total));
+}
+
 char vat303_type_letter(const Vat303Result& result, std::string_view account, bool refund, std::string_view option) {
   if (result.total == 0) return 'N';
   if (option != "6") return ' ';

@@ -72,6 +72,10 @@ struct Vat303Result {
 
 Vat303Result vat303_result(const Vat303Input& input);
 
+// What a 303 leaves to compensate in later periods: the part of the quotas pending from earlier
+// periods it did not apply and, unless a refund was requested, its own negative total T.
+double vat303_left_to_compensate(const Vat303Result& result, bool refund);
+
 // The declaration type letter, given T: "N" when it is zero; in an internet file (print option
 // "6") "I" (no account) or "U" (an account given) above zero, "D" (refund requested) or "C"
 // (to compensate) below it; a blank in every other output.

@@ -68,6 +68,7 @@ std::span<const ModelEntry> withholding_models() {
                                   "RETENCIONES IRPF (111: TRABAJ.,ACT.ECO.    MENSUAL)", "AB");
     m111.panel = LetterRule{LetterField::Retencion, "AB", Match::EachLetter};
     m111.panel_order = 1;
+    m111.prepared = true;
     m111.entry = M111;
     m111.declaration = declaration_111;
     m111.record = record_111;
@@ -77,6 +78,7 @@ std::span<const ModelEntry> withholding_models() {
                                   "RETENCIONES IRPF (115: ARREND.INMUEBLES GRAN EMPRESA)", "CD");
     m115.panel = LetterRule{LetterField::Retencion, "CD", Match::EachLetter};
     m115.panel_order = 2;
+    m115.prepared = true;
     m115.outputs.paper = true;
     m115.entry = M115;
     m115.declaration = declaration_115;
