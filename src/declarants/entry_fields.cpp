@@ -43,17 +43,24 @@ constexpr int kPageKeys[] = {rt::key::kPgDn, rt::key::kPgUp};
 
 }  // namespace
 
+void hold_pages() {
+  for (int k : kPageKeys) bind_key(k, F_SETMENU);
+}
+
+void release_pages() {
+  for (int k : kPageKeys) unbind_key(k);
+}
+
 void hold_pages_while_blank(FieldGroup& group, const char* var) {
   for (EntryField& field : group.fields) {
     if (field.var != var) continue;
     field.when = [var, when = std::move(field.when)] {
-      if (blank(var))
-        for (int k : kPageKeys) bind_key(k, F_SETMENU);
+      if (blank(var)) hold_pages();
       return !when || when();
     };
   }
   group.after = [after = std::move(group.after)] {
-    for (int k : kPageKeys) unbind_key(k);
+    release_pages();
     if (after) after();
   };
 }

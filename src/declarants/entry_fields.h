@@ -25,6 +25,9 @@ EntryField earlier_payment(int row, int col, Condition valid);
 // The account to debit (MBANCO), with its help (UTF-8).
 EntryField payment_account(int row, int col, const char* help_text = "En blanco : Efectivo/NRC Internet");
 
+// PgDn and PgUp held: they only ring the bell instead of ending the read; and given back.
+void hold_pages();
+void release_pages();
 // Holds PgDn and PgUp for the group while it is read for a line whose required field `var` is
 // still blank: they only ring the bell (instead of ending the read), so that the group cannot
 // be left unfilled. Checked each time the field of `var` is entered; released when the group
