@@ -7,6 +7,7 @@
 #include "edition/edition.h"
 #include "models/annual/certificates.h"
 #include "models/annual/certificates_run.h"
+#include "models/annual/landlords.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
@@ -30,16 +31,8 @@ rt::Table& declarants() { return *areas().table(kDeclarantArea); }
 
 Cents amount(std::string_view field) { return cents_of(landlords().number(field)); }
 
-// Rent in money or in kind: the landlord table's fields of each.
-struct Modality {
-  const char* rent;
-  const char* withheld;
-  const char* year;
-};
-constexpr Modality kMoney{"RENDIDIN", "RETENDIN", "EJERCDIN"};
-constexpr Modality kInKind{"RENDIESP", "RETENESP", "EJERCESP"};
-
-bool has_amounts(const rt::Table& t, const Modality& m) { return t.number(m.rent) != 0 || t.number(m.withheld) != 0; }
+const Modality& kMoney = kModalities[0];
+const Modality& kInKind = kModalities[1];
 
 // The accrual year of a modality, printed only when it is an earlier year.
 std::string earlier_year(const Modality& m) {
@@ -58,7 +51,7 @@ std::vector<std::uint32_t> certified_landlords(int declarant) {
   for (; !t.eof() && t.number("NUMEMPRE") == declarant; t.skip(1)) {
     const int landlord = static_cast<int>(t.number("NUMERO"));
     if (landlord > number("MPERCEFIN")) break;
-    if (landlord != 0 && landlord >= number("MPERCEINI") && (has_amounts(t, kMoney) || has_amounts(t, kInKind)))
+    if (landlord != 0 && landlord >= number("MPERCEINI") && (has_line(t, kMoney) || has_line(t, kInKind)))
       found.push_back(t.recno());
   }
   return found;
@@ -109,7 +102,7 @@ void plain_paper(CertificatePage& page) {
   rows.line(2, 2, text(13));
   rows.line(1, 2, text(14));
   const auto modality = [&](const Modality& m) {
-    rows.line(1, 35, amount_text(amount(m.withheld)));
+    rows.line(1, 35, amount_text(amount(m.withholding)));
     rows.same_amount(48, amount(m.rent));
     rows.same(66, earlier_year(m));
   };
@@ -142,10 +135,10 @@ void continuous_form(CertificatePage& page) {
   page.put(28, 47, d.province);
   page.put(28, 70, d.postcode);
   int row = 34;
-  for (const Modality* m : {&kMoney, &kInKind}) {
-    if (const std::string year = earlier_year(*m); !year.empty()) page.put(row, 27, "Ejercicio devengo " + year);
-    page.put_amount(row, 52, amount(m->withheld));
-    page.put_amount(row, 65, amount(m->rent));
+  for (const Modality& m : kModalities) {
+    if (const std::string year = earlier_year(m); !year.empty()) page.put(row, 27, "Ejercicio devengo " + year);
+    page.put_amount(row, 52, amount(m.withholding));
+    page.put_amount(row, 65, amount(m.rent));
     row += 3;
   }
   page.put(48, 15, d.town);
