@@ -7,7 +7,7 @@
 
 #include "declarants/cover_data_record.h"
 #include "declarants/cover_data_screen.h"
-#include "runtime/keys/keys.h"
+#include "declarants/entry_fields.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
@@ -77,10 +77,7 @@ void office_group() {
 // PgUp only ring the bell; and the group is read again as long as either is blank.
 void identity_group() {
   const bool pages_refused = editing_pass() && blank("MDECLANIF");
-  if (pages_refused) {
-    bind_key(rt::key::kPgDn, F_SETMENU);
-    bind_key(rt::key::kPgUp, F_SETMENU);
-  }
+  if (pages_refused) hold_pages();
   const auto complete = [] { return !blank("MDECLANIF") && !blank("MNOMBRE") && F_NIFCIF("MDECLANIF"); };
   do {
     define({{7, 5, "MDECLANIF", "!!!!!!!!!", 3, " /[.] Salto. Cálculo Automático del NIF/NIE/CIF",
@@ -91,10 +88,7 @@ void identity_group() {
             {7, 77, "MJURIDICA", "#", 1, "[+] Sí es Persona Jurídica", one_of("MJURIDICA", " +")}});
     F_GRUPO();
   } while (editing_pass() && (blank("MDECLANIF") || blank("MNOMBRE")));
-  if (pages_refused) {
-    unbind_key(rt::key::kPgDn);
-    unbind_key(rt::key::kPgUp);
-  }
+  if (pages_refused) release_pages();
 }
 
 // Address and telephone.

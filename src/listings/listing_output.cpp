@@ -67,6 +67,14 @@ bool open_listing(std::string_view file_name) {
   return true;
 }
 
+bool start_control_listing(std::string_view file_name, Print print) {
+  if (!listing_to_file() && !wait_for_printer()) return false;
+  show_message("IMPRIMIENDO ...");
+  if (!open_listing(file_name)) return false;
+  if (print == Print::Condensed && !listing_to_file()) rt::printer().write(kCondensed);
+  return true;
+}
+
 void close_listing(std::string_view file_name) {
   if (!listing_to_file()) {
     device().eject();

@@ -12,6 +12,7 @@ namespace taxelia {
 
 // Printer control codes: SI condensed print, SO double width (for one line), DC2 condensed
 // off, DC4 double width off.
+inline constexpr std::string_view kCondensed = "\x0F";      // SI
 inline constexpr std::string_view kWide = "\x0F\x0E";        // SI SO
 inline constexpr std::string_view kWideOff = "\x12\x14";     // DC2 DC4
 inline constexpr std::string_view kCondensedOff = "\x12";    // DC2
@@ -29,6 +30,11 @@ bool wait_for_printer();
 // Opens the listing's output: the text file, or the printer with its page length (MLONG).
 // False, after telling the operator why, when the file cannot be created.
 bool open_listing(std::string_view file_name);
+// Starts a declarant's control listing: waits for the printer (unless the listing goes to a
+// file), shows "IMPRIMIENDO ..." and opens the output, in condensed print on the printer when
+// asked. False when the operator gave up waiting or the file cannot be created.
+enum class Print { Normal, Condensed };
+bool start_control_listing(std::string_view file_name, Print print);
 // Ends the listing: on the printer a form feed and the job handed to the print command; a
 // file is closed and shown with the viewer. A failure is told to the operator.
 void close_listing(std::string_view file_name);

@@ -7,6 +7,7 @@
 #include "edition/edition.h"
 #include "models/annual/certificates.h"
 #include "models/annual/certificates_run.h"
+#include "models/annual/landlords.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
@@ -30,16 +31,8 @@ rt::Table& declarants() { return *areas().table(kDeclarantArea); }
 
 Cents amount(std::string_view field) { return cents_of(landlords().number(field)); }
 
-// Rent in money or in kind: the landlord table's fields of each.
-struct Modality {
-  const char* rent;
-  const char* withheld;
-  const char* year;
-};
-constexpr Modality kMoney{"RENDIDIN", "RETENDIN", "EJERCDIN"};
-constexpr Modality kInKind{"RENDIESP", "RETENESP", "EJERCESP"};
-
-bool has_amounts(const rt::Table& t, const Modality& m) { return t.number(m.rent) != 0 || t.number(m.withheld) != 0; }
+const Modality& kMoney = kModalities[0];
+const Modality& kInKind = kModalities[1];
 
 // The accrual year of a modality, printed only when it is an earlier year.
 std::string earlier_year(const Modality& m) {
@@ -58,7 +51,7 @@ std::vector<std::uint32_t> certified_landlords(int declarant) {
   for (; !t.eof() && t.number("NUMEMPRE") == declarant; t.skip(1)) {
     const int landlord = static_cast<int>(t.number("NUMERO"));
     if (landlord > number("MPERCEFIN")) break;
-    if (landlord != 0 && landlord >= number("MPERCEINI") && (has_amounts(t, kMoney) || has_amounts(t, kInKind)))
+    if (landlord != 0 && landlord >= number("MPERCEINI") && (has_line(t, kMoney) || has_line(t, kInKind)))
       found.push_back(t.recno());
   }
   return found;
@@ -93,56 +86,36 @@ void plain_paper(CertificatePage& page) {
   const auto text = [&t](int n) { return t[static_cast<std::size_t>(n - 1)]; };
   const Party landlord = recipient_of(landlords());
   const Party declarant = declarant_of(declarants());
-  int row = 3;
-  const auto line = [&](int down, int col, std::string_view value) {
-    row += down;
-    page.put(row, col, value);
-  };
-  const auto same = [&](int col, std::string_view value) { page.put(row, col, value); };
-  line(0, 2, rt::str(landlords().number("NUMERO"), 4));
-  line(1, 2, text(1));
-  line(1, 2, text(2));
-  line(2, 2, text(3));
-  line(2, 2, text(4));
-  same(68, kFiscalYear);
-  line(2, 2, text(5));
-  line(1, 2, text(6));
-  line(1, 14, landlord.nif);
-  same(25, landlord.name);
-  line(1, 2, text(7));
-  line(1, 14, landlord.street_type);
-  same(17, short_street(landlord));
-  line(1, 2, text(8));
-  line(1, 14, landlord.postcode + "  " + landlord.town);
-  line(2, 2, text(9));
-  line(1, 2, text(10));
-  line(1, 14, declarant.nif);
-  same(25, declarant.name);
-  line(1, 2, text(11));
-  line(1, 14, declarant.street_type);
-  same(17, full_street(declarant));
-  same(63, declarant.phone);
-  line(1, 2, text(12));
-  line(1, 14, declarant.postcode + "  " + declarant.town);
-  same(53, declarant.province);
-  line(2, 2, text(13));
-  line(1, 2, text(14));
+  PaperRows rows(page, 3);
+  rows.line(0, 2, rt::str(landlords().number("NUMERO"), 4));
+  rows.line(1, 2, text(1));
+  rows.line(1, 2, text(2));
+  rows.line(2, 2, text(3));
+  rows.line(2, 2, text(4));
+  rows.same(68, kFiscalYear);
+  rows.line(2, 2, text(5));
+  rows.line(1, 2, text(6));
+  put_recipient(rows, landlord, text(7), text(8), 17);
+  rows.line(2, 2, text(9));
+  rows.line(1, 2, text(10));
+  put_declarant(rows, declarant, text(11), text(12));
+  rows.line(2, 2, text(13));
+  rows.line(1, 2, text(14));
   const auto modality = [&](const Modality& m) {
-    line(1, 35, amount_text(amount(m.withheld)));
-    page.put_amount(row, 48, amount(m.rent));
-    same(66, earlier_year(m));
+    rows.line(1, 35, amount_text(amount(m.withholding)));
+    rows.same_amount(48, amount(m.rent));
+    rows.same(66, earlier_year(m));
   };
   modality(kMoney);
-  line(2, 2, text(15));
+  rows.line(2, 2, text(15));
   modality(kInKind);
-  line(3, 2, text(16));
-  line(1, 2, text(17));
-  line(1, 2, text(18));
-  line(1, 2, text(19));
-  line(1, 2, text(20));
-  put_place_and_date(page, row, {7, 35, 41, 59}, declarant.town, vars().date("MFECHA"));
-  line(5, 26, "Fdo.: " + signer_of(declarants()));
-  if (signed_by_representative(declarants())) line(1, 32, declarants().get("REPRECAR").text());
+  rows.line(3, 2, text(16));
+  rows.line(1, 2, text(17));
+  rows.line(1, 2, text(18));
+  rows.line(1, 2, text(19));
+  rows.line(1, 2, text(20));
+  put_plain_sign_off(rows, page, declarant.town, vars().date("MFECHA"), signer_of(declarants()));
+  if (signed_by_representative(declarants())) rows.line(1, 32, declarants().get("REPRECAR").text());
 }
 
 // The continuous form.
@@ -162,10 +135,10 @@ void continuous_form(CertificatePage& page) {
   page.put(28, 47, d.province);
   page.put(28, 70, d.postcode);
   int row = 34;
-  for (const Modality* m : {&kMoney, &kInKind}) {
-    if (const std::string year = earlier_year(*m); !year.empty()) page.put(row, 27, "Ejercicio devengo " + year);
-    page.put_amount(row, 52, amount(m->withheld));
-    page.put_amount(row, 65, amount(m->rent));
+  for (const Modality& m : kModalities) {
+    if (const std::string year = earlier_year(m); !year.empty()) page.put(row, 27, "Ejercicio devengo " + year);
+    page.put_amount(row, 52, amount(m.withholding));
+    page.put_amount(row, 65, amount(m.rent));
     row += 3;
   }
   page.put(48, 15, d.town);

@@ -87,6 +87,38 @@ std::string full_street(const Party& d) { return joined({d.street, d.house, d.st
 
 std::string short_street(const Party& r) { return joined({r.street, r.house}, " "); }
 
+namespace {
+
+void identity_and_street(PaperRows& rows, const Party& p, std::string_view street_wording, int street_col,
+                         std::string_view street) {
+  rows.line(1, 14, p.nif);
+  rows.same(25, p.name);
+  rows.line(1, 2, street_wording);
+  rows.line(1, 14, p.street_type);
+  rows.same(street_col, street);
+}
+
+void town(PaperRows& rows, const Party& p, std::string_view town_wording) {
+  rows.line(1, 2, town_wording);
+  rows.line(1, 14, p.postcode + "  " + p.town);
+}
+
+}  // namespace
+
+void put_recipient(PaperRows& rows, const Party& recipient, std::string_view street_wording,
+                   std::string_view town_wording, int street_col) {
+  identity_and_street(rows, recipient, street_wording, street_col, short_street(recipient));
+  town(rows, recipient, town_wording);
+}
+
+void put_declarant(PaperRows& rows, const Party& declarant, std::string_view street_wording,
+                   std::string_view town_wording) {
+  identity_and_street(rows, declarant, street_wording, 17, full_street(declarant));
+  rows.same(63, declarant.phone);
+  town(rows, declarant, town_wording);
+  rows.same(53, declarant.province);
+}
+
 bool signed_by_representative(const rt::Table& declarants) {
   return field(declarants, "JURIDICA") == "+" || !rt::is_blank(field(declarants, "REPRENOM"));
 }
@@ -102,6 +134,12 @@ void put_place_and_date(CertificatePage& page, int row, const DateColumns& cols,
   page.put(row, cols.day, rt::padl(std::to_string(day.day), 2));
   page.put(row, cols.month, month_name(day.month));
   page.put(row, cols.year, std::to_string(day.year));
+}
+
+void put_plain_sign_off(PaperRows& rows, CertificatePage& page, std::string_view town, rt::Date date,
+                        std::string_view signer) {
+  put_place_and_date(page, rows.row(), {7, 35, 41, 59}, town, date);
+  rows.line(5, 26, "Fdo.: " + std::string(signer));
 }
 
 }  // namespace taxelia

@@ -55,6 +55,32 @@ std::string full_street(const Party& declarant);
 // The recipient's street: the street trimmed, a blank and the house number.
 std::string short_street(const Party& recipient);
 
+// A plain-paper certificate written downwards from a row: each text some rows below the one
+// before (line), or on the same row (same).
+class PaperRows {
+ public:
+  PaperRows(CertificatePage& page, int row) : page_(page), row_(row) {}
+  void line(int down, int col, std::string_view text) {
+    row_ += down;
+    page_.put(row_, col, text);
+  }
+  void same(int col, std::string_view text) { page_.put(row_, col, text); }
+  void same_amount(int col, Cents amount) { page_.put_amount(row_, col, amount); }
+  int row() const { return row_; }
+
+ private:
+  CertificatePage& page_;
+  int row_;
+};
+
+// A party's rows on plain paper, each below a wording line but the first: its identifier and
+// name; its street type and street; its postcode and town. The recipient's short street starts
+// at street_col; the declarant's full street is followed by its phone, its town by its province.
+void put_recipient(PaperRows& rows, const Party& recipient, std::string_view street_wording,
+                   std::string_view town_wording, int street_col);
+void put_declarant(PaperRows& rows, const Party& declarant, std::string_view street_wording,
+                   std::string_view town_wording);
+
 // Who signs the declarant's certificates: the representative when the declarant is a legal
 // person or names one, otherwise the declarant.
 std::string signer_of(const rt::Table& declarants);
@@ -67,5 +93,9 @@ struct DateColumns {
 };
 void put_place_and_date(CertificatePage& page, int row, const DateColumns& cols, std::string_view town,
                         rt::Date date);
+// The plain paper's close: the place and date of issue on the current row, and five rows below
+// "Fdo.: " and who signs.
+void put_plain_sign_off(PaperRows& rows, CertificatePage& page, std::string_view town, rt::Date date,
+                        std::string_view signer);
 
 }  // namespace taxelia

@@ -131,90 +131,67 @@ struct Sources {
   const PayeeCertificate& amounts;
 };
 
-std::string town_line(const Party& party) { return party.postcode + "  " + party.town; }
-
 // Plain paper: the wording interleaved with the data, rows advancing from the third line.
 void plain_paper(CertificatePage& page, const Sources& s) {
   const std::vector<std::string> t = wording("C ", kWordingLines);
   const auto text = [&t](int n) { return t[static_cast<std::size_t>(n - 1)]; };
-  int row = 3;
-  const auto line = [&](int down, int col, std::string_view value) {
-    row += down;
-    page.put(row, col, value);
-  };
-  const auto same = [&](int col, std::string_view value) { page.put(row, col, value); };
-  const auto amount_at = [&](int col, Cents value) { page.put_amount(row, col, value); };
-  line(0, 2, rt::str(s.payee_number, 4));
-  line(1, 2, text(1));
-  line(1, 2, text(2));
-  line(2, 2, text(3));
-  same(71, kFiscalYear);
-  line(1, 2, text(4));
-  line(1, 2, text(5));
-  line(1, 14, s.payee.nif);
-  same(25, s.payee.name);
-  line(1, 2, text(6));
-  line(1, 14, s.payee.street_type);
-  same(23, short_street(s.payee));
-  line(1, 2, text(7));
-  line(1, 14, town_line(s.payee));
-  line(1, 2, text(8));
-  line(1, 2, text(9));
-  line(1, 14, s.declarant.nif);
-  same(25, s.declarant.name);
-  line(1, 2, text(10));
-  line(1, 14, s.declarant.street_type);
-  same(17, full_street(s.declarant));
-  same(63, s.declarant.phone);
-  line(1, 2, text(11));
-  line(1, 14, town_line(s.declarant));
-  same(53, s.declarant.province);
+  PaperRows rows(page, 3);
+  rows.line(0, 2, rt::str(s.payee_number, 4));
+  rows.line(1, 2, text(1));
+  rows.line(1, 2, text(2));
+  rows.line(2, 2, text(3));
+  rows.same(71, kFiscalYear);
+  rows.line(1, 2, text(4));
+  rows.line(1, 2, text(5));
+  put_recipient(rows, s.payee, text(6), text(7), 23);
+  rows.line(1, 2, text(8));
+  rows.line(1, 2, text(9));
+  put_declarant(rows, s.declarant, text(10), text(11));
 
   const auto group_amounts = [&](const IncomeGroup& g, int kind_text) {
-    line(1, 52, amount_text(g.withheld));
-    amount_at(65, g.money);
-    line(1, 2, text(kind_text));
-    line(1, 39, amount_text(g.in_kind));
-    amount_at(52, g.on_account);
-    amount_at(65, g.passed_on);
+    rows.line(1, 52, amount_text(g.withheld));
+    rows.same_amount(65, g.money);
+    rows.line(1, 2, text(kind_text));
+    rows.line(1, 39, amount_text(g.in_kind));
+    rows.same_amount(52, g.on_account);
+    rows.same_amount(65, g.passed_on);
   };
   const PayeeCertificate& a = s.amounts;
   if (a.groups[0].present) {
-    line(2, 2, text(12));
-    line(1, 2, text(13));
+    rows.line(2, 2, text(12));
+    rows.line(1, 2, text(13));
     group_amounts(a.groups[0], 14);
     for (const auto& [wording_line, value] : {std::pair{15, a.plans}, {16, a.reductions}, {17, a.expenses}}) {
-      line(1, 2, text(wording_line));
-      line(1, 65, amount_text(value));
+      rows.line(1, 2, text(wording_line));
+      rows.line(1, 65, amount_text(value));
     }
-    if (!a.arrears.empty()) line(1, 2, text(18));
+    if (!a.arrears.empty()) rows.line(1, 2, text(18));
     for (const Arrear& arrear : a.arrears) {
-      line(1, 46, rt::str(arrear.year, 4));
-      amount_at(52, arrear.withheld);
-      amount_at(65, arrear.money);
+      rows.line(1, 46, rt::str(arrear.year, 4));
+      rows.same_amount(52, arrear.withheld);
+      rows.same_amount(65, arrear.money);
     }
-    if (!a.refunds.empty()) line(1, 2, text(19));
+    if (!a.refunds.empty()) rows.line(1, 2, text(19));
     for (const Refund& refund : a.refunds) {
-      line(1, 60, rt::str(refund.year, 4));
-      amount_at(65, -refund.money);
+      rows.line(1, 60, rt::str(refund.year, 4));
+      rows.same_amount(65, -refund.money);
     }
-    line(1, 2, text(20));
-    line(1, 65, amount_text(a.allowances));
-    line(1, 2, text(21));
-    line(1, 65, amount_text(a.other_exempt));
+    rows.line(1, 2, text(20));
+    rows.line(1, 65, amount_text(a.allowances));
+    rows.line(1, 2, text(21));
+    rows.line(1, 65, amount_text(a.other_exempt));
   }
   for (std::size_t group = 1; group < a.groups.size(); ++group) {
     if (!a.groups[group].present) continue;
     const int first = 24 + 3 * static_cast<int>(group - 1);
-    line(2, 2, text(first));
-    line(1, 2, text(first + 1));
+    rows.line(2, 2, text(first));
+    rows.line(1, 2, text(first + 1));
     group_amounts(a.groups[group], first + 2);
   }
-  line(2, 2, text(39));
-  line(1, 2, text(40));
-  line(1, 2, text(41));
-  put_place_and_date(page, row, {7, 35, 41, 59}, s.declarant.town, vars().date("MFECHA"));
-  line(5, 26, "Fdo.: " + s.signer);
+  rows.line(2, 2, text(39));
+  rows.line(1, 2, text(40));
+  rows.line(1, 2, text(41));
+  put_plain_sign_off(rows, page, s.declarant.town, vars().date("MFECHA"), s.signer);
 }
 
 // Where a continuous form has the heading's data.

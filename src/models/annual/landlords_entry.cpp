@@ -8,7 +8,6 @@
 #include "declarants/entry_fields.h"
 #include "models/annual/landlords.h"
 #include "runtime/form/picture.h"
-#include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
@@ -46,33 +45,6 @@ void load_landlord() {
   if (blank("MMUNICCOD")) vars().set("MMUNICCOD", "00000");
 }
 
-// For a landlord whose tax identifier is still blank as the identity is edited, PgDn and PgUp
-// only ring the bell: the identity cannot be left unfilled.
-bool refuse_pages_while_unidentified() {
-  if (blank("MPERCENIF")) {
-    bind_key(rt::key::kPgDn, F_SETMENU);
-    bind_key(rt::key::kPgUp, F_SETMENU);
-  }
-  return F_WHEN(3, rt::cp(". Cálculo Automático del NIF/NIE/CIF"));
-}
-void release_pages() {
-  unbind_key(rt::key::kPgDn);
-  unbind_key(rt::key::kPgUp);
-}
-
-// The name is required; blanking the name of a landlord already recorded deletes it once the
-// operator confirms.
-bool name_given_or_deletion_confirmed() {
-  if (!blank("MPERCENOM")) return true;
-  if (vars().number("MREGIS") == 0) {
-    alert();
-    return false;
-  }
-  const bool confirmed = ask_answer(rt::cp("¿ BORRAR ?  [ ]  [+] Sí / [-] No"), "MBORRA", "+-", 17, "#") == "+";
-  clear_message();
-  return confirmed;
-}
-
 // An accrual year other than the fiscal year's: 0, or one before it.
 Condition accrual_year(std::string var) {
   return [var = std::move(var)] {
@@ -100,12 +72,12 @@ EntryScreen landlord_screen() {
   EntryScreen screen{.template_key = "18", .option = "1.3"};
   FieldGroup identity{
       {6, 6, "MPERCENUM", "9,999", [] { return false; }},
-      {6, 15, "MPERCENIF", "!!!!!!!!!", refuse_pages_while_unidentified,
+      {6, 15, "MPERCENIF", "!!!!!!!!!", required(". Cálculo Automático del NIF/NIE/CIF"),
        [] { return !blank("MPERCENIF") && F_NIFCIF("MPERCENIF"); }},
-      {6, 26, "MPERCENOM", kNamePicture, required(""), name_given_or_deletion_confirmed},
+      {6, 26, "MPERCENOM", kNamePicture, required(""), name_or_deletion("MPERCENOM", AfterDeletion::EditingGoesOn)},
       {6, 64, "MREPRES", "!!!!!!!!!", help("NIF Representente menor. Cálculo Automático del NIF/NIE/CIF"),
        [] { return F_NIFCIF("MREPRES"); }}};
-  identity.after = release_pages;
+  hold_pages_while_blank(identity, "MPERCENIF");
   FieldGroup address{{8, 4, "MCODIGVIA", "!!", help("Código Vía. Para Certificado")},
                      {8, 7, "MNOMBRVIA", std::string(30, '!'), help("Nombre Vía. Para Certificado")},
                      {8, 39, "MNUMERVIA", "!!!", help("Número Casa. Para Certificado")},
@@ -178,7 +150,7 @@ DeclarationEntry declaration_180() {
                 .summary_option = "1.8",
                 .renamed = {{"NUMERO", "MPERCENUM"}, {"NOMBRE", "MPERCENOM"}, {"NIF", "MPERCENIF"}}};
   list.on_load = load_landlord;
-  list.deleted = [] { return blank("MPERCENOM"); };
+  list.deleted = name_blanked("MPERCENOM");
   list.summary = sum_up_landlords;
   DeclarationEntry entry{.model = "180", .period = period_key(Period::Quarter), .area = 3};
   entry.lines = std::move(list);

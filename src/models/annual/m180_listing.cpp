@@ -29,7 +29,6 @@ namespace {
 rt::Variables& vars() { return rt::globals(); }
 
 constexpr const char* kListingFile = "VISUA180.TXT";
-constexpr std::string_view kCondensed = "\x0F";  // SI
 constexpr std::string_view kDoubleWidth = "\x0E";  // SO
 constexpr const char* kTotalPicture = "99,999,999.99";
 constexpr const char* kSheetPicture = "9999,999.99";
@@ -180,16 +179,10 @@ void details(rt::Table& landlords, int declarant, int sheets, Pages& pages) {
 }  // namespace
 
 void VISUA180() {
-  if (to_printer() && !wait_for_printer()) {
+  if (!start_control_listing(kListingFile, Print::Condensed)) {
     areas().select(kDeclarantArea);
     return;
   }
-  show_message("IMPRIMIENDO ...");
-  if (!open_listing(kListingFile)) {
-    areas().select(kDeclarantArea);
-    return;
-  }
-  if (to_printer()) rt::printer().write(kCondensed);
   const int declarant = static_cast<int>(vars().number("MNUMERO"));
   const rt::Table& declarant_record = *areas().table(kDeclarantArea);
   rt::Table& landlords = *areas().find("ARREN");

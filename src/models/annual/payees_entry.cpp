@@ -4,16 +4,15 @@
 #include <optional>
 
 #include "declarants/entry_cycle.h"
+#include "declarants/entry_fields.h"
 #include "models/annual/payees.h"
 #include "models/annual/payees_income_lines.h"
 #include "runtime/form/getlist.h"
-#include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/variables.h"
 #include "shell/locking.h"
-#include "shell/prompts.h"
 #include "shell/screen_helpers.h"
 #include "shell/table_set.h"
 #include "shell/tax_id.h"
@@ -54,41 +53,12 @@ void pad_tax_id(const char* var) {
   vars().set(var, id.empty() ? std::string(9, ' ') : rt::padl(id, 9, '0'));
 }
 
-// The name is required; an existing payee's name blanked asks whether to delete the payee,
-// and "+" ends the editing (the rest only shown) so that accepting the screen deletes it.
-bool valid_name() {
-  if (!rt::is_blank(vars().text("MPERCENOM"))) return true;
-  if (vars().number("MREGIS") == 0) {
-    alert();
-    return false;
-  }
-  if (ask_answer(rt::cp("¿ BORRAR ?  [ ]  [+] Sí / [-] No"), "MCORRECTO", "+-", 17) != "+") {
-    clear_message();
-    return false;
-  }
-  clear_message();
-  vars().set("MPASA", "+");
-  rt::getlist().abandon();
-  return true;
-}
-
 bool valid_nif() {
   if (rt::is_blank(vars().text("MPERCENIF"))) {
     alert();
     return false;
   }
   return F_NIFCIF("MPERCENIF");
-}
-
-// While the tax identifier is blank as the first group opens (a new payee), PgDn and PgUp
-// only ring: the group cannot be left without its required fields.
-void bell(std::string_view) { alert(); }
-void guard_required_group() {
-  if (rt::is_blank(vars().text("MPERCENIF")))
-    for (int k : {rt::key::kPgDn, rt::key::kPgUp}) bind_key(k, bell);
-}
-void release_required_group() {
-  for (int k : {rt::key::kPgDn, rt::key::kPgUp}) unbind_key(k);
 }
 
 Condition range(const char* var, int low, int high) {
@@ -159,17 +129,16 @@ std::vector<FieldGroup> family_groups() {
 
 EntryScreen payee_screen() {
   EntryScreen screen{.template_key = "19", .option = "1.3"};
+  // A payee's name blanked and its deletion confirmed ends the editing: the rest is only shown
+  // and accepting the screen deletes the payee with its income lines.
   FieldGroup identity{
-      {6, 15, "MPERCENIF", std::string(9, '!'),
-       [] {
-         guard_required_group();
-         return F_WHEN(3, rt::cp(". Cálculo Automático del NIF/NIE/CIF"));
-       },
+      {6, 15, "MPERCENIF", std::string(9, '!'), [] { return F_WHEN(3, rt::cp(". Cálculo Automático del NIF/NIE/CIF")); },
        valid_nif},
-      {6, 26, "MPERCENOM", std::string(35, '!'), [] { return F_WHEN(3, ""); }, valid_name},
+      {6, 26, "MPERCENOM", std::string(35, '!'), [] { return F_WHEN(3, ""); },
+       name_or_deletion("MPERCENOM", AfterDeletion::EditingEnds)},
       {6, 64, "MREPRES", std::string(9, '!'), help("NIF Representente si es <14 años. Cálculo Automático del NIF/NIE/CIF"),
        [] { return F_NIFCIF("MREPRES"); }}};
-  identity.after = release_required_group;
+  hold_pages_while_blank(identity, "MPERCENIF");
   FieldGroup address{{8, 2, "MCODIGVIA", "!!", help("Código Vía. Para Certificado")},
                      {8, 5, "MNOMBRVIA", std::string(30, '!'), help("Nombre Vía. Para Certificado")},
                      {8, 37, "MNUMERVIA", "!!!", help("Número Casa. Para Certificado")},
@@ -196,7 +165,7 @@ void load_payee() {
   areas().select("PERCE");
 }
 
-bool payee_deleted() { return rt::is_blank(vars().text("MPERCENOM")); }
+const auto payee_deleted = name_blanked("MPERCENOM");
 
 // After the payee record is written (and locked): its income lines written, or all deleted
 // with the payee; the payee's keys kept in TABLA.

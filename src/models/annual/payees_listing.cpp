@@ -240,9 +240,7 @@ class Listing {
 }  // namespace
 
 void VISUA190() {
-  if (!listing_to_file() && !wait_for_printer()) return;
-  show_message("IMPRIMIENDO ...");
-  if (open_listing(kFile)) {
+  if (start_control_listing(kFile, Print::Normal)) {
     Listing(*areas().table(kDeclarantArea), *areas().find("PERCE"), *areas().find("RETRI"), *areas().table(3)).run();
     close_listing(kFile);
   }

@@ -11,14 +11,11 @@
 #include "models/informative/operators_member_states.h"
 #include "runtime/form/picture.h"
 #include "runtime/form/getlist.h"
-#include "runtime/keys/hotkeys.h"
-#include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
 #include "runtime/value/number.h"
 #include "runtime/value/variables.h"
-#include "shell/prompts.h"
 #include "shell/screen_helpers.h"
 #include "shell/tax_id.h"
 
@@ -54,38 +51,19 @@ bool valid_nif() {
   return nif == kWithoutNif || F_NIFCIF("MTERCENIF");
 }
 
-// A name is needed; blanking the name of a third party already kept asks whether to delete it,
-// which happens when the screen is accepted.
-bool valid_name() {
-  if (!name_blank()) return true;
-  if (vars().number("MREGIS") == 0) return false;
-  const rt::HotKeys screen_keys = rt::hot_keys();
-  rt::hot_keys().clear();
-  const bool deleting = ask_answer(rt::cp("¿ BORRAR ?  [ ]  [+] Sí / [-] No"), "MBORRA", "+-", 17, "#") == "+";
-  rt::hot_keys() = screen_keys;
-  clear_message();
-  return deleting;
-}
-
 bool blank_or_plus(const char* var) {
   const std::string& v = vars().text(var);
   return v == " " || v == "+";
 }
 
-// While the third party has no tax identifier, PgDn and PgUp only ring the bell: the identity
-// cannot be left unfilled.
-bool refuse_pages_while_unidentified() {
-  if (rt::is_blank(vars().text("MTERCENIF"))) {
-    bind_key(rt::key::kPgDn, F_SETMENU);
-    bind_key(rt::key::kPgUp, F_SETMENU);
-  }
-  return F_WHEN(3, rt::cp(" o [SIN NIF  ]/[.] Salto. Cálculo Automático NIF/NIE/CIF"));
-}
-
 FieldGroup identity() {
   FieldGroup group{
-      {5, 19, "MTERCENIF", upper(9), refuse_pages_while_unidentified, valid_nif},
-      {5, 36, "MTERCENOM", upper(35), [] { return F_WHEN(3, ""); }, valid_name},
+      {5, 19, "MTERCENIF", upper(9),
+       [] { return F_WHEN(3, rt::cp(" o [SIN NIF  ]/[.] Salto. Cálculo Automático NIF/NIE/CIF")); }, valid_nif},
+      // A blanked name whose deletion is confirmed passes over the rest of the screen (see
+      // unless_deleting and the groups that apply only to a named third party).
+      {5, 36, "MTERCENOM", upper(35), [] { return F_WHEN(3, ""); },
+       name_or_deletion("MTERCENOM", AfterDeletion::EditingGoesOn)},
       {6, 19, "MREPRES", upper(9),
        unless_deleting(help("NIF Representente si es <14 años. Cálculo Automático NIF/NIE/CIF")),
        [] { return F_NIFCIF("MREPRES"); }},
@@ -101,10 +79,7 @@ FieldGroup identity() {
       {6, 77, "MDDAOPE", "!", unless_deleting(help("Operación Depósito Distinto Aduanero: [+] Sí")),
        [] { return blank_or_plus("MDDAOPE"); }},
   };
-  group.after = [] {
-    unbind_key(rt::key::kPgDn);
-    unbind_key(rt::key::kPgUp);
-  };
+  hold_pages_while_blank(group, "MTERCENIF");
   return group;
 }
 
@@ -222,7 +197,7 @@ DeclarationEntry declaration_347() {
   list.screen.groups.push_back(std::move(where));
   list.on_load = split_province;
   list.on_save = join_province;
-  list.deleted = [] { return name_blank(); };
+  list.deleted = name_blanked("MTERCENOM");
   list.summary = summary_347;
   DeclarationEntry entry{.model = "347", .period = period_key(Period::Year), .area = 5};
   entry.lines = std::move(list);

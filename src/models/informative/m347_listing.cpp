@@ -200,10 +200,7 @@ void details(Pages& pages, rt::Table& lines, const KeySheets& sheets) {
 }  // namespace
 
 void VISUA347() {
-  if (!listing_to_file() && !wait_for_printer()) return;
-  show_message("IMPRIMIENDO ...");
-  if (!open_listing(kListingFile)) return;
-  if (!listing_to_file()) rt::printer().write("\x0F");  // condensed print
+  if (!start_control_listing(kListingFile, Print::Condensed)) return;
   rt::Table& lines = *areas().find("TERCE");
   const rt::Table& company = *areas().table(kDeclarantArea);
   const KeyTotals totals = sum_keys(lines, declarant());

@@ -7,7 +7,6 @@
 #include "models/informative/operators_keys.h"
 #include "models/informative/operators_member_states.h"
 #include "runtime/form/picture.h"
-#include "runtime/keys/keys.h"
 #include "runtime/screen/console.h"
 #include "runtime/text/cp850.h"
 #include "runtime/text/strings.h"
@@ -29,19 +28,13 @@ constexpr int kBaseCol = 24;
 constexpr int kSecondCol = 39;
 
 // The country window, open from the moment the member-state code is entered until a code is
-// accepted or the group ends; and, for an operator whose code is still blank as the group
-// starts, PgDn and PgUp only ring the bell, so that the group cannot be left half-filled.
+// accepted or the group ends.
 class CountryWindow {
  public:
   bool enter() {
     if (!open_) {
-      const bool blank = rt::is_blank(vars().text("MOPERAPAI"));
       F_PAISES(1);
       open_ = true;
-      if (blank) {
-        bind_key(rt::key::kPgDn, F_SETMENU);
-        bind_key(rt::key::kPgUp, F_SETMENU);
-      }
     }
     return F_WHEN(3, rt::cp(". País Comunitario"));
   }
@@ -53,17 +46,12 @@ class CountryWindow {
     close();
     return true;
   }
-  void end() {
-    close();
-    unbind_key(rt::key::kPgDn);
-    unbind_key(rt::key::kPgUp);
-  }
-
- private:
   void close() {
     if (open_) F_PAISES(2);
     open_ = false;
   }
+
+ private:
   bool open_ = false;
 };
 
@@ -80,7 +68,9 @@ FieldGroup identification() {
   FieldGroup group{{6, 10, "MOPERAPAI", "!!", [window] { return window->enter(); }, [window] { return window->accepted(); }},
                    {6, 14, "MOPERANIF", std::string(12, '!'), [] { return F_WHEN(3, ". N.I.F."); }, filled("MOPERANIF")},
                    {6, 28, "MOPERANOM", std::string(35, '!'), [] { return F_WHEN(3, ""); }, filled("MOPERANOM")}};
-  group.after = [window] { window->end(); };
+  group.after = [window] { window->close(); };
+  // For an operator whose code is still blank, the group cannot be left half-filled.
+  hold_pages_while_blank(group, "MOPERAPAI");
   return group;
 }
 

@@ -146,9 +146,7 @@ void detail(Pages& pages, rt::Table& lines, const OperatorTotals& totals) {
 }  // namespace
 
 void VISUA349() {
-  if (!listing_to_file() && !wait_for_printer()) return;
-  show_message("IMPRIMIENDO ...");
-  if (!open_listing(kFile)) return;
+  if (!start_control_listing(kFile, Print::Condensed)) return;
   const rt::VariableScope page_names;
   rt::Table& declarant = *areas().table(kDeclarantArea);
   rt::Table& lines = *areas().find("OPERA");
@@ -156,7 +154,6 @@ void VISUA349() {
   vars().set("MLIN", vars().number("MLONG") - 12);
   vars().set("MCONTALINEA", 0);
   vars().declare("MPAGINA", 1);
-  if (!listing_to_file()) rt::printer().write(std::string(kWide.substr(0, 1)));  // condensed print
   Pages pages(declarant);
   const OperatorTotals totals = count_operators(lines, number);
   heading(pages, declarant);
