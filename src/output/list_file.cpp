@@ -1,6 +1,7 @@
 #include "output/list_file.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <utility>
 #include <stdexcept>
@@ -19,9 +20,9 @@ const Tally& tally_of(const RecordContext& c, const std::string& piece) {
   return *c.tally;
 }
 
-rt::Table& walked_table(const ListFileLayout& layout, const Walk& walk) {
-  rt::Table* table = areas().find(walk.alias);
-  if (table == nullptr) throw std::logic_error("record file of model " + layout.model + ": no table " + walk.alias + " open");
+rt::Table& open_table(const ListFileLayout& layout, const std::string& alias) {
+  rt::Table* table = areas().find(alias);
+  if (table == nullptr) throw std::logic_error("record file of model " + layout.model + ": no table " + alias + " open");
   return *table;
 }
 
@@ -62,10 +63,13 @@ class RenderedRecords {
 // Renders one detail record for every line of the walk its filter lets through, counting it.
 void render_details(const ListFileLayout& layout, const DetailRecord& detail, const RecordContext& context,
                     Tally& tally, RenderedRecords& records) {
-  rt::Table& lines = walked_table(layout, detail.walk);
+  rt::Table& lines = open_table(layout, detail.walk.alias);
   const std::string from = detail.walk.from(context);
   // A walk reads its lines one after another: in blocks, not a read each.
   const rt::ReadAhead ahead(lines);
+  std::vector<std::unique_ptr<rt::ReadAhead>> along;
+  for (const std::string& alias : detail.walk.read_along)
+    along.push_back(std::make_unique<rt::ReadAhead>(open_table(layout, alias)));
   if (!lines.seek(rt::Value(from))) return;
   const std::size_t first = records.size();
   std::vector<char> places;

@@ -248,7 +248,8 @@ ListFileLayout layout_190() {
             },
             .within = [](const rt::Table& line) { return line.number("NUMEMPRE") == declarant(); },
             .filter = [](const rt::Table& line) { return kKeys.find(key_of(line)) != std::string_view::npos; },
-            .place = key_of};
+            .place = key_of,
+            .read_along = {"PERCE"}};
   ListFileLayout layout{.model = "190",
                         .declarant = declarant_record(),
                         .details = {{.walk = std::move(walk), .pieces = pieces, .sums = sums}}};
