@@ -24,7 +24,8 @@
 // its baseline twenty times as well. The runs of a figure and of its baseline take turns.
 // A declarant with 5,000 payees of three income lines each writes the record file of its annual
 // withholding summary, against writing the same bytes with open/write/close.
-// Prints each figure and its ratio; "office_bench third-parties" only the last two.
+// Prints each figure and its ratio; "office_bench third-parties" only the last two,
+// "office_bench record-files" the two record files and the 347 summary.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -426,9 +427,9 @@ void measure_payees(const fs::path& root) {
   }
   payees.add_index(folder / "LIQPERCE.NDX", "str(NUMEMPRE,3)+str(NUMERO,4)");
   lines.add_index(folder / "LIQRETRI.NDX", "str(NUMEMPRE,3)+str(NUMPERCE,4)");
-  rt::globals().set("MNUMERO", 1);
-  rt::globals().set("MMEMEJER", "22");
-  rt::globals().set("MINTERNET", "+");
+  rt::globals().declare("MNUMERO", rt::Value(1));
+  rt::globals().declare("MMEMEJER", rt::Value("22"));
+  rt::globals().declare("MINTERNET", rt::Value("+"));
   const taxelia::ListFileLayout& layout = *taxelia::model_entry("190").record_file();
   const fs::path program_file = folder / "1902022.001", plain_file = folder / "PLAIN.001";
   std::string bytes;
@@ -545,20 +546,21 @@ void measure_third_parties(const fs::path& root) {
 
 }  // namespace
 
-// "office_bench third-parties" measures the office of third parties alone.
+// "office_bench third-parties" measures the office of third parties alone; "office_bench
+// record-files" the declarant of many payees and the office of third parties.
 int main(int argc, char** argv) {
-  const bool third_parties_only = argc > 1 && std::string(argv[1]) == "third-parties";
+  const std::string only = argc > 1 ? argv[1] : "";
   taxelia::register_models();
   std::string pattern = (fs::temp_directory_path() / "taxbench-office-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) die("cannot make a temporary folder");
   const fs::path root = pattern;
   const fs::path previous = fs::current_path();
   std::printf("page cache warm; each time is the best of 20 runs, taken in turns with its baseline's\n");
-  if (!third_parties_only) {
+  if (only.empty()) {
     const fs::path empty_office = lay(root / "empty", 0);
     for (int declarants : {99, 998}) measure(root, declarants, empty_office);
-    measure_payees(root);
   }
+  if (only != "third-parties") measure_payees(root);
   measure_third_parties(root);
   fs::current_path(previous);
   std::error_code ec;

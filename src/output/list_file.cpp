@@ -1,6 +1,7 @@
 #include "output/list_file.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <utility>
 #include <stdexcept>
@@ -19,31 +20,67 @@ const Tally& tally_of(const RecordContext& c, const std::string& piece) {
   return *c.tally;
 }
 
-rt::Table& walked_table(const ListFileLayout& layout, const Walk& walk) {
-  rt::Table* table = areas().find(walk.alias);
-  if (table == nullptr) throw std::logic_error("record file of model " + layout.model + ": no table " + walk.alias + " open");
+rt::Table& open_table(const ListFileLayout& layout, const std::string& alias) {
+  rt::Table* table = areas().find(alias);
+  if (table == nullptr) throw std::logic_error("record file of model " + layout.model + ": no table " + alias + " open");
   return *table;
 }
 
+// The records of a file, all of the layout's length, held back to back in one buffer (no
+// allocation for each) and written in an order kept apart. The first record's place is kept for
+// the declarant record, which is rendered last.
+class RenderedRecords {
+ public:
+  explicit RenderedRecords(std::size_t length) : length_(length), bytes_(length, ' '), order_{0} {}
+
+  std::size_t size() const { return order_.size(); }
+  // The buffer a new record is rendered into, at its end, before the next is added.
+  std::string& add() {
+    order_.push_back(order_.size());
+    return bytes_;
+  }
+  // The records added from `first` on are written ordered by their places (one for each, in
+  // the order added), records of one place in the order added.
+  void order_by_place(std::size_t first, const std::vector<char>& places) {
+    std::ranges::stable_sort(order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(), {},
+                             [&](std::size_t n) { return places[n - first]; });
+  }
+  void set_first(std::string_view record) { bytes_.replace(0, length_, record); }
+
+  void write(RecordSink& sink) const {
+    for (const std::size_t n : order_) {
+      sink.write(std::string_view(bytes_).substr(n * length_, length_));
+      sink.end_line();
+    }
+  }
+
+ private:
+  std::size_t length_;
+  std::string bytes_;
+  std::vector<std::size_t> order_;
+};
+
 // Renders one detail record for every line of the walk its filter lets through, counting it.
 void render_details(const ListFileLayout& layout, const DetailRecord& detail, const RecordContext& context,
-                    Tally& tally, std::vector<std::string>& records) {
-  rt::Table& lines = walked_table(layout, detail.walk);
+                    Tally& tally, RenderedRecords& records) {
+  rt::Table& lines = open_table(layout, detail.walk.alias);
   const std::string from = detail.walk.from(context);
   // A walk reads its lines one after another: in blocks, not a read each.
   const rt::ReadAhead ahead(lines);
+  std::vector<std::unique_ptr<rt::ReadAhead>> along;
+  for (const std::string& alias : detail.walk.read_along)
+    along.push_back(std::make_unique<rt::ReadAhead>(open_table(layout, alias)));
   if (!lines.seek(rt::Value(from))) return;
-  std::vector<std::pair<char, std::string>> placed;
+  const std::size_t first = records.size();
+  std::vector<char> places;
   for (; !lines.eof() && detail.walk.within(lines); lines.skip()) {
     if (detail.walk.filter && !detail.walk.filter(lines)) continue;
     const RecordContext written{lines, context.declarant, context.option};
-    std::string& record = detail.walk.place ? placed.emplace_back(detail.walk.place(lines), std::string()).second
-                                            : records.emplace_back();
-    render_pieces(layout.model, detail.pieces, written, record);
+    if (detail.walk.place) places.push_back(detail.walk.place(lines));
+    render_pieces(layout.model, detail.pieces, written, records.add());
     tally.count(detail, written);
   }
-  std::ranges::stable_sort(placed, {}, &std::pair<char, std::string>::first);
-  for (auto& [place, record] : placed) records.push_back(std::move(record));
+  if (detail.walk.place) records.order_by_place(first, places);
 }
 
 }  // namespace
@@ -90,23 +127,34 @@ Piece tally_amount(std::string name, std::size_t width) {
   return p;
 }
 
-void render_list_file(const ListFileLayout& layout, const RecordContext& context, RecordSink& sink) {
+namespace {
+
+// The whole file, the declarant record first though rendered last, from the tally of the
+// detail records.
+RenderedRecords render_records(const ListFileLayout& layout, const RecordContext& context) {
   Tally tally;
-  std::vector<std::string> records(1);
+  RenderedRecords records(layout.length);
   for (const DetailRecord& detail : layout.details) render_details(layout, detail, context, tally, records);
   RecordContext declarant{context.declaration, context.declarant, context.option};
   declarant.tally = &tally;
-  render_pieces(layout.model, layout.declarant, declarant, records.front());
-  for (const std::string& record : records) {
-    sink.write(record);
-    sink.end_line();
-  }
+  std::string first;
+  render_pieces(layout.model, layout.declarant, declarant, first);
+  records.set_first(first);
+  return records;
+}
+
+}  // namespace
+
+void render_list_file(const ListFileLayout& layout, const RecordContext& context, RecordSink& sink) {
+  render_records(layout, context).write(sink);
 }
 
 std::string render_list_file(const ListFileLayout& layout, const RecordContext& context) {
+  const RenderedRecords records = render_records(layout, context);
   StringSink sink;
-  render_list_file(layout, context, sink);
-  return sink.bytes();
+  sink.reserve(records.size() * (layout.length + 2));
+  records.write(sink);
+  return sink.take();
 }
 
 PageRecordLayout describe_list_record(const ListFileLayout& layout, std::size_t record) {

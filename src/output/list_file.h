@@ -42,6 +42,9 @@ struct Walk {
   // line once and writes the records by place, lines of one place in index order. Empty: the
   // index's order.
   std::function<char(const rt::Table& line)> place{};
+  // Other tables the records read in step with the lines, one record after the next (the 190's
+  // payees): read in blocks while the walk lasts, as the walked table is.
+  std::vector<std::string> read_along{};
 };
 
 struct DetailRecord {

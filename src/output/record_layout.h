@@ -162,7 +162,10 @@ class StringSink final : public RecordSink {
  public:
   void write(std::string_view bytes) override { bytes_ += bytes; }
   void end_line() override { bytes_ += "\r\n"; }
+  void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   const std::string& bytes() const { return bytes_; }
+  // The bytes written, taken out of the sink.
+  std::string take() { return std::move(bytes_); }
 
  private:
   std::string bytes_;

@@ -112,10 +112,18 @@ struct LineReading {
     const int number = static_cast<int>(c.declaration.number("NUMPERCE"));
     if (number == current_payee) return true;
     rt::Table& payees = *areas().find("PERCE");
-    const bool found = payees.seek(rt::Value(payee_key(declarant(), number)));
+    const bool found = next_is(payees, number) || payees.seek(rt::Value(payee_key(declarant(), number)));
     current_payee = found ? number : -1;
     return found;
   }};
+
+  // Whether the payee after the current one is that payee, PERCE then standing on it. The
+  // lines come in the payees' order, so a walk finds most payees one step on, without a seek.
+  bool next_is(rt::Table& payees, int number) const {
+    if (current_payee < 0 || current_payee >= number) return false;
+    payees.skip();
+    return !payees.eof() && payees.number("NUMEMPRE") == declarant() && payees.number("NUMERO") == number;
+  }
 
   const rt::Table& payee(const RecordContext& c) {
     payee_found(c);
@@ -240,7 +248,8 @@ ListFileLayout layout_190() {
             },
             .within = [](const rt::Table& line) { return line.number("NUMEMPRE") == declarant(); },
             .filter = [](const rt::Table& line) { return kKeys.find(key_of(line)) != std::string_view::npos; },
-            .place = key_of};
+            .place = key_of,
+            .read_along = {"PERCE"}};
   ListFileLayout layout{.model = "190",
                         .declarant = declarant_record(),
                         .details = {{.walk = std::move(walk), .pieces = pieces, .sums = sums}}};
